@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "machine/machine_state.h"
+
+namespace vorn {
+
+// The three operations through which the loader reaches the user interface;
+// the loader's owner supplies them.
+struct LoaderHooks {
+    // Shows a non-empty text and returns once the user has closed it;
+    // an empty text shows nothing.
+    std::function<void(const std::string& text)> ShowOperationError;
+    // Switches the twelve controls of the program commands off or on.
+    std::function<void(bool enabled)> SetProgramCommands;
+    // Rewrites the memory window from the machine state.
+    std::function<void()> RefreshMemoryView;
+};
+
+// A failure to read a test file after it was opened. Not an operation error:
+// it propagates to the application-wide handler.
+class TestFileReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the test file fileName (a path, or a bare name taken relative to the
+// working directory; UTF-8) into state. Every outcome shows through the hooks;
+// throws TestFileReadError when reading fails after the file was opened.
+void LoadTestFile(MachineState& state, const std::string& fileName, const LoaderHooks& hooks);
+
+}  // namespace vorn
