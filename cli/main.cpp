@@ -1,0 +1,11 @@
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli_runner.h"
+
+int main(int argc, char* argv[]) {
+    // argc may be 0 when the program is started with an empty argument vector.
+    const std::vector<std::string_view> args(argc > 0 ? argv + 1 : argv, argv + argc);
+    return vorn::RunCli(args, std::cout, std::cerr);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "machine/machine_state.h"
+
+namespace vorn {
+
+// Appends the state as vorn-cli prints it: the nine register lines of the
+// memory window, then one line a cell, 0 to 255: its address label and the
+// eight column texts, each after a TAB. Every line ends in "\n".
+void AppendStateDump(std::string& out, const MachineState& state);
+
+}  // namespace vorn
