@@ -1,0 +1,60 @@
+#include "loader/line_reader.h"
+
+namespace vorn {
+namespace {
+
+constexpr char kEndOfFile = '\x1A';  // Ctrl-Z
+
+}  // namespace
+
+LineReader::LineReader(BlockSource& source) : source_(source), block_(kBlockSize) {}
+
+std::optional<std::string_view> LineReader::Next() {
+    if (finished_) {
+        return std::nullopt;
+    }
+    line_.clear();
+    bool started = false;
+    for (;;) {
+        if (begin_ == end_ && !Fill()) {
+            finished_ = true;
+            return started ? std::optional<std::string_view>(line_) : std::nullopt;
+        }
+        if (!started && block_[begin_] == kEndOfFile) {
+            finished_ = true;
+            return std::nullopt;
+        }
+        started = true;
+        const std::string_view rest(block_.data() + begin_, end_ - begin_);
+        const std::size_t lineEnd = rest.find('\n');
+        const std::string_view piece = rest.substr(0, lineEnd);
+        if (lineEnd == std::string_view::npos) {
+            AppendWithoutCr(piece);
+            begin_ = end_;
+            continue;
+        }
+        begin_ += lineEnd + 1;
+        // line_ is still empty unless earlier blocks held more than CRs.
+        if (line_.empty() && piece.find('\r') == std::string_view::npos) {
+            return piece;
+        }
+        AppendWithoutCr(piece);
+        return line_;
+    }
+}
+
+bool LineReader::Fill() {
+    begin_ = 0;
+    end_ = source_.Read(block_);
+    return end_ > 0;
+}
+
+void LineReader::AppendWithoutCr(std::string_view piece) {
+    for (std::size_t cr = piece.find('\r'); cr != std::string_view::npos; cr = piece.find('\r')) {
+        line_.append(piece.substr(0, cr));
+        piece.remove_prefix(cr + 1);
+    }
+    line_.append(piece);
+}
+
+}  // namespace vorn

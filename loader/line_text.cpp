@@ -1,0 +1,68 @@
+#include "loader/line_text.h"
+
+#include <algorithm>
+
+#include "loader/cp1251.h"
+#include "loader/utf8.h"
+
+namespace vorn {
+namespace {
+
+constexpr char kCommentMark = '#';
+
+bool IsAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool IsBetween(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
+
+}  // namespace
+
+char32_t UpperCase(char32_t c) noexcept {
+    if (IsBetween(c, U'a', U'z') || IsBetween(c, U'\u0430', U'\u044F')) {
+        return c - 0x20;  // a to z, а to я
+    }
+    if (IsBetween(c, U'\u0450', U'\u045F')) {
+        return c - 0x50;  // ѐ to џ
+    }
+    if (c == U'\u0491') {
+        return U'\u0490';  // ґ
+    }
+    return c;
+}
+
+std::string_view LineProcessor::Process(std::string_view line) {
+    const std::string_view kept = line.substr(0, line.find(kCommentMark));
+    processed_.clear();
+    if (IsAscii(line)) {
+        UpperCaseAscii(kept);
+    } else if (DecodeUtf8(line.substr(kept.size()), characters_) && DecodeUtf8(kept, characters_)) {
+        UpperCaseCharacters();
+    } else {
+        UpperCaseCp1251(kept);
+    }
+    return processed_;
+}
+
+void LineProcessor::UpperCaseAscii(std::string_view kept) {
+    processed_.assign(kept);
+    for (char& c : processed_) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - ('a' - 'A'));
+        }
+    }
+}
+
+void LineProcessor::UpperCaseCharacters() {
+    for (char32_t c : characters_) {
+        AppendUtf8(processed_, UpperCase(c));
+    }
+}
+
+void LineProcessor::UpperCaseCp1251(std::string_view kept) {
+    for (char byte : kept) {
+        AppendUtf8(processed_, UpperCase(Cp1251ToUnicode(static_cast<unsigned char>(byte))));
+    }
+}
+
+}  // namespace vorn

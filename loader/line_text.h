@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// The capital of a Latin or Cyrillic letter (the Cyrillic letters of code
+// page 1251 among them: ё, ђ, ѓ, є, ѕ, і, ї, ј, љ, њ, ћ, ќ, ў, џ, ґ); any
+// other character as it is. Independent of the machine's locale.
+char32_t UpperCase(char32_t c) noexcept;
+
+// Turns a line of a test file into its processed line: the first "#" and all
+// after it removed, the letters upper-cased, the result in UTF-8. A line that
+// is well-formed UTF-8 is read as UTF-8, any other as code page 1251. Keeps
+// its buffers from line to line, so that ASCII lines cost no allocation.
+class LineProcessor {
+public:
+    // The processed line; valid until the next call.
+    std::string_view Process(std::string_view line);
+
+private:
+    void UpperCaseAscii(std::string_view kept);
+    void UpperCaseCharacters();
+    void UpperCaseCp1251(std::string_view kept);
+
+    std::string processed_;
+    std::u32string characters_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "loader/file_input.h"
+#include "loader/test_file_loader.h"
+#include "machine/machine_state.h"
+
+namespace vorn {
+
+// Shows text through the hook, when the owner supplied one; an empty text
+// shows nothing.
+void ShowError(const LoaderHooks& hooks, const std::string& text);
+
+// Reads the lines of an opened test file into state. The first error is shown
+// through hooks and ends the reading: what earlier lines stored stays. True
+// when the whole file was read. Leaves the program commands and the memory
+// window to the caller; passes on TestFileReadError.
+bool ReadTestFile(MachineState& state, BlockSource& source, const LoaderHooks& hooks);
+
+}  // namespace vorn
