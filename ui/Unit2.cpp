@@ -1,15 +1,111 @@
 #include "ui/Unit2.h"
 
+#include <QHeaderView>
+#include <QLabel>
+#include <QPalette>
+#include <cstddef>
+
+#include "ui/form_look.h"
+#include "ui/memory_grid_model.h"
+#include "ui/text/memory_text.h"
 #include "ui_Unit2.h"
 
 namespace vorn {
+namespace {
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent), ui(new Ui::TForm2) {
+constexpr int kLeft = 190;
+constexpr int kTop = 103;
+constexpr std::array<int, MemoryGridModel::kColumns> kColumnWidths = {50, 35, 15, 25, 25,
+                                                                      40, 50, 30, 40};
+// The longest register line: R1 or R2 at -32768.
+constexpr int kWidestRegisterLine = 51;
+
+}  // namespace
+
+TForm2::TForm2(QWidget* parent)
+    : QWidget(parent, Qt::Window | kFixedFormTitleBar),
+      ui(new Ui::TForm2),
+      model_(new MemoryGridModel(this)) {
     ui->setupUi(this);
+    AddSansSerifFallbacks(*this);
+    setFixedSize(size());
+    setAttribute(Qt::WA_QuitOnClose, false);
+    move(kLeft, kTop);
+    SetUpGrid();
+    SetUpRegisterLines();
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->adjustSize();
+    }
+    FormCreate();
 }
 
 TForm2::~TForm2() {
     delete ui;
+}
+
+void TForm2::FormCreate() {
+    model_->WriteAddressColumn();
+}
+
+void TForm2::SetUpGrid() {
+    QTableView* grid = ui->StringGrid2;
+    grid->setModel(model_);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (std::size_t column = 0; column < kColumnWidths.size(); ++column) {
+        grid->setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
+    }
+    // The grid lies on the desktop's face colour, the colour that inactive
+    // title bars print their captions in on the classic desktop.
+    QPalette palette = grid->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, palette.color(QPalette::Inactive, QPalette::Button));
+    }
+    grid->setPalette(palette);
+    grid->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                     QItemSelectionModel::Rows);
+}
+
+void TForm2::SetUpRegisterLines() {
+    registerLabels_ = {ui->Label10, ui->Label18, ui->Label11, ui->Label12, ui->Label13,
+                       ui->Label14, ui->Label15, ui->Label16, ui->Label17};
+    const QFont font = FitMonospaceWidth(WithMonospaceFallbacks(ui->Label10->font()),
+                                         kWidestRegisterLine, width());
+    for (QLabel* label : registerLabels_) {
+        label->setFont(font);
+    }
+}
+
+void TForm2::RefreshMemoryView(const MachineState& state) {
+    model_->WriteWordColumns(state.Memory);
+    const RegisterTexts lines = RegisterLines(state);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        registerLabels_[i]->setText(QString::fromLatin1(lines[i].data(), static_cast<qsizetype>(lines[i].size())));
+        registerLabels_[i]->adjustSize();
+    }
+}
+
+void TForm2::SelectMemoryRow(std::uint8_t cell) {
+    QTableView* grid = ui->StringGrid2;
+    if (grid->selectionModel()->isRowSelected(cell, QModelIndex())) {
+        return;
+    }
+    const QModelIndex row = model_->index(cell, 0);
+    grid->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+    if (isVisible()) {
+        grid->scrollTo(row, QAbstractItemView::EnsureVisible);
+    } else {
+        scrollWhenShown_ = true;
+    }
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (scrollWhenShown_) {
+        scrollWhenShown_ = false;
+        ui->StringGrid2->scrollTo(ui->StringGrid2->currentIndex(), QAbstractItemView::EnsureVisible);
+    }
 }
 
 }  // namespace vorn

@@ -1,6 +1,12 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <cstdint>
+
+#include "machine/machine_state.h"
+
+class QLabel;
 
 namespace Ui {
 class TForm2;
@@ -8,14 +14,39 @@ class TForm2;
 
 namespace vorn {
 
+class MemoryGridModel;
+
+// The memory window: every memory cell as a grid row, the registers and flags
+// below. It shows the machine as of its last refresh and never changes it.
+// Built hidden; its close box only hides it.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
     ~TForm2() override;
 
+    // Rewrites columns 1 to 8 of every row and the register lines, shown or
+    // hidden; the selected row and the scroll position stay.
+    void RefreshMemoryView(const MachineState& state);
+
+    // Selects the cell's row and scrolls the least that shows it; nothing at
+    // all when that row is already the selected one.
+    void SelectMemoryRow(std::uint8_t cell);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void FormCreate();
+    void SetUpGrid();
+    void SetUpRegisterLines();
+
     Ui::TForm2* ui;
+    MemoryGridModel* model_;
+    std::array<QLabel*, 9> registerLabels_{};
+    // A row selected while hidden is scrolled into view once shown, when the
+    // grid knows its size.
+    bool scrollWhenShown_ = false;
 };
 
 }  // namespace vorn

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAbstractItemDelegate>
+#include <QHash>
+#include <QStaticText>
+#include <QString>
+
+namespace vorn {
+
+// Paints a memory grid cell: the selection highlight and the cell's text,
+// nothing else. The laid-out texts are kept for reuse: from one refresh to the
+// next most cells show the same texts again.
+class MemoryGridDelegate : public QAbstractItemDelegate {
+    Q_OBJECT
+public:
+    using QAbstractItemDelegate::QAbstractItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    const QStaticText& LaidOut(const QString& text, const QFont& font) const;
+
+    mutable QHash<QString, QStaticText> laidOut_;
+    mutable QFont laidOutFont_;
+};
+
+}  // namespace vorn

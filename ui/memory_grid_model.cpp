@@ -1,0 +1,56 @@
+#include "ui/memory_grid_model.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "ui/text/memory_text.h"
+
+namespace vorn {
+namespace {
+
+// The text layer's texts are ASCII.
+QString ToQString(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+MemoryGridModel::MemoryGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int MemoryGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kMemoryCells;
+}
+
+int MemoryGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant MemoryGridModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) {
+        return {};
+    }
+    return texts_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
+}
+
+Qt::ItemFlags MemoryGridModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void MemoryGridModel::WriteAddressColumn() {
+    for (int row = 0; row < kMemoryCells; ++row) {
+        texts_[static_cast<std::size_t>(row)][0] = ToQString(AddressLabel(static_cast<std::uint8_t>(row)));
+    }
+    emit dataChanged(index(0, 0), index(kMemoryCells - 1, 0), {Qt::DisplayRole});
+}
+
+void MemoryGridModel::WriteWordColumns(const MemoryArray& memory) {
+    for (std::size_t row = 0; row < memory.size(); ++row) {
+        const MemoryRow words = MemoryRowTexts(memory[row]);
+        for (std::size_t column = 0; column < words.size(); ++column) {
+            texts_[row][column + 1] = ToQString(words[column]);
+        }
+    }
+    emit dataChanged(index(0, 1), index(kMemoryCells - 1, kColumns - 1), {Qt::DisplayRole});
+}
+
+}  // namespace vorn

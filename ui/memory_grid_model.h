@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <array>
+
+#include "machine/machine_state.h"
+
+namespace vorn {
+
+// The texts of the memory grid: one row a cell, the address in column 0 and
+// the word's fields and numbers in columns 1 to 8. The text layer makes every
+// text; the model only keeps them for the view. Read-only.
+class MemoryGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kColumns = 9;
+
+    explicit MemoryGridModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Column 0: the address label of every row.
+    void WriteAddressColumn();
+    // Columns 1 to 8 of every row, rewritten from the words of memory.
+    void WriteWordColumns(const MemoryArray& memory);
+
+private:
+    std::array<std::array<QString, kColumns>, kMemoryCells> texts_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QTableView>
+
+namespace vorn {
+
+// The memory grid: whole rows, exactly one of them selected. The user may
+// select another row with the mouse or the keyboard but never leave the grid
+// without a selected row.
+class MemoryGridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit MemoryGridView(QWidget* parent = nullptr);
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+};
+
+}  // namespace vorn
