@@ -28,6 +28,12 @@ char32_t UpperCase(char32_t c) noexcept {
     if (c == U'\u0491') {
         return U'\u0490';  // ґ
     }
+    if (IsBetween(c, U'\u00E0', U'\u00FE') && c != U'\u00F7') {
+        return c - 0x20;  // à to þ, but not the division sign
+    }
+    if (c == U'\u00FF') {
+        return U'\u0178';  // ÿ
+    }
     return c;
 }
 

@@ -5,9 +5,10 @@
 
 namespace vorn {
 
-// The capital of a Latin or Cyrillic letter (the Cyrillic letters of code
-// page 1251 among them: ё, ђ, ѓ, є, ѕ, і, ї, ј, љ, њ, ћ, ќ, ў, џ, ґ); any
-// other character as it is. Independent of the machine's locale.
+// The capital of a Latin letter (ASCII and Latin-1) or a Cyrillic letter (the
+// Cyrillic letters of code page 1251 among them: ё, ђ, ѓ, є, ѕ, і, ї, ј, љ,
+// њ, ћ, ќ, ў, џ, ґ); any other character as it is. Independent of the
+// machine's locale.
 char32_t UpperCase(char32_t c) noexcept;
 
 // Turns a line of a test file into its processed line: the first "#" and all
