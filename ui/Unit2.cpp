@@ -93,18 +93,9 @@ void TForm2::SelectMemoryRow(std::uint8_t cell) {
     const QModelIndex row = model_->index(cell, 0);
     grid->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
                                                      QItemSelectionModel::Rows);
-    if (isVisible()) {
+    // A hidden view brings its current row into view when it is next shown.
+    if (grid->isVisible()) {
         grid->scrollTo(row, QAbstractItemView::EnsureVisible);
-    } else {
-        scrollWhenShown_ = true;
-    }
-}
-
-void TForm2::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (scrollWhenShown_) {
-        scrollWhenShown_ = false;
-        ui->StringGrid2->scrollTo(ui->StringGrid2->currentIndex(), QAbstractItemView::EnsureVisible);
     }
 }
 

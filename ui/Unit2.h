@@ -33,9 +33,6 @@ public:
     // all when that row is already the selected one.
     void SelectMemoryRow(std::uint8_t cell);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void FormCreate();
     void SetUpGrid();
@@ -44,9 +41,6 @@ private:
     Ui::TForm2* ui;
     MemoryGridModel* model_;
     std::array<QLabel*, 9> registerLabels_{};
-    // A row selected while hidden is scrolled into view once shown, when the
-    // grid knows its size.
-    bool scrollWhenShown_ = false;
 };
 
 }  // namespace vorn
