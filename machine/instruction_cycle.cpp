@@ -9,31 +9,56 @@ namespace {
 struct Registers {
     std::uint8_t RA, SAK;
     std::uint16_t RS, RK;
-    Word R[2];
+    Word R1, R2;
     std::uint8_t PC, RP;
 
     explicit Registers(const MachineState& s)
-        : RA(s.RA), SAK(s.SAK), RS(s.RS), RK(s.RK), R{s.R[0], s.R[1]}, PC(s.PC), RP(s.RP) {}
+        : RA(s.RA), SAK(s.SAK), RS(s.RS), RK(s.RK), R1(s.R[0]), R2(s.R[1]), PC(s.PC), RP(s.RP) {}
 
     void StoreInto(MachineState& s) const {
         s.RA = RA;
         s.SAK = SAK;
         s.RS = RS;
         s.RK = RK;
-        s.R[0] = R[0];
-        s.R[1] = R[1];
+        s.R[0] = R1;
+        s.R[1] = R2;
         s.PC = PC;
         s.RP = RP;
+    }
+
+    // The register that the R bit of the instruction selects. Written as two
+    // conditional moves, so that neither register has to live in memory.
+    Word Selected() const { return RegisterBit(RK) ? R2 : R1; }
+    void SetSelected(Word w) {
+        const bool second = RegisterBit(RK);
+        R1 = second ? R1 : w;
+        R2 = second ? w : R2;
     }
 };
 
 constexpr std::uint8_t LowByte(Word w) { return static_cast<std::uint8_t>(w); }
+
+// Fetch and decode: RA, RS and RK from the cell at SAK, which moves on.
+inline unsigned Fetch(Registers& r, const MemoryArray& m) {
+    r.RA = r.SAK;
+    r.RS = r.RK = Pattern(m[r.SAK]);
+    ++r.SAK;
+    return OperationCode(r.RK);
+}
 
 inline void EffectiveAddress(Registers& r, const MemoryArray& m) {
     const std::uint8_t b = LowByte(m[BaseField(r.RK)]);
     r.RA = b;
     r.RS = b;
     r.PC = static_cast<std::uint8_t>(b + LowByte(m[IndexField(r.RK)]) + Displacement(r.RK));
+}
+
+// The effective address, then RA := PC: the start of every operation with an
+// operand cell. Gives the operand.
+inline Word Operand(Registers& r, const MemoryArray& m) {
+    EffectiveAddress(r, m);
+    r.RA = r.PC;
+    return m[r.PC];
 }
 
 inline Word ArithmeticFlags(Registers& r, std::int32_t exact) {
@@ -50,108 +75,169 @@ inline void ZeroRule(Registers& r, Word w) {
     r.RP = static_cast<std::uint8_t>((r.RP & kFlagC) | (w == 0 ? kFlagZ : kFlagS));
 }
 
-inline Word ShiftRight(Word v, unsigned n) {
-    return static_cast<Word>(v >> (n < 15 ? n : 15));
-}
-
-inline Word ShiftLeft(Word v, unsigned n) {
-    const unsigned u = Pattern(v);
-    const unsigned shifted = (n & 31U) < 16 ? (u << (n & 31U)) & 0x7FFFU : 0;
-    return static_cast<Word>((u & 0x8000U) | shifted);
-}
-
 inline void Jump(Registers& r, const MemoryArray& m) {
     EffectiveAddress(r, m);
     r.SAK = r.PC;
 }
 
-// One instruction: fetch, decode, execute. True for the halt.
-inline bool Step(Registers& r, MemoryArray& m) {
-    r.RA = r.SAK;
-    const std::uint16_t w = Pattern(m[r.SAK]);
-    r.RS = w;
-    r.RK = w;
-    ++r.SAK;
-    Word& reg = r.R[RegisterBit(w)];
-    switch (OperationCode(w)) {
-    case 0:  // halt
-        return true;
-    case 1:  // load
-        EffectiveAddress(r, m);
-        r.RA = r.PC;
-        r.RS = Pattern(m[r.PC]);
-        reg = static_cast<Word>(r.RS);
-        break;
-    case 2:  // store; cell 0 is never written
-        EffectiveAddress(r, m);
-        r.RS = Pattern(reg);
-        r.RA = r.PC;
-        if (r.PC != 0) m[r.PC] = reg;
-        break;
-    case 3:  // add
-        EffectiveAddress(r, m);
-        r.RA = r.PC;
-        reg = ArithmeticFlags(r, std::int32_t{reg} + m[r.PC]);
-        break;
-    case 4:  // subtract
-        EffectiveAddress(r, m);
-        r.RA = r.PC;
-        reg = ArithmeticFlags(r, std::int32_t{reg} - m[r.PC]);
-        break;
-    case 5:  // multiply
-        EffectiveAddress(r, m);
-        r.RA = r.PC;
-        reg = ArithmeticFlags(r, std::int32_t{reg} * m[r.PC]);
-        break;
-    case 6:  // divide; by zero only C changes
-        EffectiveAddress(r, m);
-        r.RA = r.PC;
-        if (m[r.PC] == 0)
-            r.RP |= kFlagC;
-        else
-            reg = ArithmeticFlags(r, std::int32_t{reg} / m[r.PC]);
-        break;
-    case 7:  // logical OR
-        EffectiveAddress(r, m);
-        r.RA = r.PC;
-        reg = static_cast<Word>(reg | m[r.PC]);
-        ZeroRule(r, reg);
-        break;
-    case 8:  // arithmetic shift right by PC places
-        EffectiveAddress(r, m);
-        reg = ShiftRight(reg, r.PC);
-        ZeroRule(r, reg);
-        break;
-    case 9:  // shift left by PC modulo 32 places, keeping the sign bit
-        EffectiveAddress(r, m);
-        reg = ShiftLeft(reg, r.PC);
-        ZeroRule(r, reg);
-        break;
-    case 10:  // call: the return address goes to the link cell
-        r.RA = kLinkCell;
-        m[kLinkCell] = r.SAK;
-        Jump(r, m);
-        break;
-    case 11:  // return
-        r.RA = kLinkCell;
-        r.RS = Pattern(m[kLinkCell]);
-        r.SAK = static_cast<std::uint8_t>(r.RS);
-        break;
-    case 12:  // jump
-        Jump(r, m);
-        break;
-    case 13:  // jump if S
-        if (r.RP & kFlagS) Jump(r, m);
-        break;
-    case 14:  // jump if Z
-        if (r.RP & kFlagZ) Jump(r, m);
-        break;
-    default:  // 15, jump if C
-        if (r.RP & kFlagC) Jump(r, m);
-        break;
+// The operations, each after the fetch.
+
+inline void Load(Registers& r, const MemoryArray& m) {
+    const Word v = Operand(r, m);
+    r.RS = Pattern(v);
+    r.SetSelected(v);
+}
+
+inline void Store(Registers& r, MemoryArray& m) {
+    EffectiveAddress(r, m);
+    r.RS = Pattern(r.Selected());
+    r.RA = r.PC;
+    if (r.PC != 0) m[r.PC] = r.Selected();  // cell 0 is never written
+}
+
+inline void Add(Registers& r, const MemoryArray& m) {
+    const Word v = Operand(r, m);
+    r.SetSelected(ArithmeticFlags(r, std::int32_t{r.Selected()} + v));
+}
+
+inline void Subtract(Registers& r, const MemoryArray& m) {
+    const Word v = Operand(r, m);
+    r.SetSelected(ArithmeticFlags(r, std::int32_t{r.Selected()} - v));
+}
+
+inline void Multiply(Registers& r, const MemoryArray& m) {
+    const Word v = Operand(r, m);
+    r.SetSelected(ArithmeticFlags(r, std::int32_t{r.Selected()} * v));
+}
+
+// Division by zero changes C alone.
+inline void Divide(Registers& r, const MemoryArray& m) {
+    const Word v = Operand(r, m);
+    if (v == 0)
+        r.RP |= kFlagC;
+    else
+        r.SetSelected(ArithmeticFlags(r, std::int32_t{r.Selected()} / v));
+}
+
+inline void Or(Registers& r, const MemoryArray& m) {
+    const Word v = Operand(r, m);
+    const auto w = static_cast<Word>(r.Selected() | v);
+    r.SetSelected(w);
+    ZeroRule(r, w);
+}
+
+// Arithmetic shift by PC places; from 15 places on only the sign is left.
+inline void ShiftRight(Registers& r, const MemoryArray& m) {
+    EffectiveAddress(r, m);
+    const auto w = static_cast<Word>(r.Selected() >> (r.PC < 15 ? r.PC : 15));
+    r.SetSelected(w);
+    ZeroRule(r, w);
+}
+
+// Shift by PC modulo 32 places; bit 15 keeps its value.
+inline void ShiftLeft(Registers& r, const MemoryArray& m) {
+    EffectiveAddress(r, m);
+    const unsigned n = r.PC & 31U;
+    const unsigned u = Pattern(r.Selected());
+    const unsigned shifted = n < 16 ? (u << n) & 0x7FFFU : 0;
+    const auto w = static_cast<Word>((u & 0x8000U) | shifted);
+    r.SetSelected(w);
+    ZeroRule(r, w);
+}
+
+// The return address, the word after the call, goes to the link cell.
+inline void Call(Registers& r, MemoryArray& m) {
+    r.RA = kLinkCell;
+    m[kLinkCell] = r.SAK;
+    Jump(r, m);
+}
+
+inline void Return(Registers& r, const MemoryArray& m) {
+    r.RA = kLinkCell;
+    r.RS = Pattern(m[kLinkCell]);
+    r.SAK = static_cast<std::uint8_t>(r.RS);
+}
+
+inline void JumpIf(Registers& r, const MemoryArray& m, std::uint8_t flag) {
+    if (r.RP & flag) Jump(r, m);
+}
+
+// One instruction after its fetch; true for the halt.
+inline bool Execute(unsigned operation, Registers& r, MemoryArray& m) {
+    switch (operation) {
+    case 0: return true;
+    case 1: Load(r, m); break;
+    case 2: Store(r, m); break;
+    case 3: Add(r, m); break;
+    case 4: Subtract(r, m); break;
+    case 5: Multiply(r, m); break;
+    case 6: Divide(r, m); break;
+    case 7: Or(r, m); break;
+    case 8: ShiftRight(r, m); break;
+    case 9: ShiftLeft(r, m); break;
+    case 10: Call(r, m); break;
+    case 11: Return(r, m); break;
+    case 12: Jump(r, m); break;
+    case 13: JumpIf(r, m, kFlagS); break;
+    case 14: JumpIf(r, m, kFlagZ); break;
+    default: JumpIf(r, m, kFlagC); break;
     }
     return false;
 }
+
+#if defined(__GNUC__)
+// The run loop with one dispatch after every operation (labels as values),
+// so that the processor predicts each operation's successor on its own.
+RunOutcome Run(MachineState& state, std::uint64_t maxSteps) {
+    Registers r(state);
+    MemoryArray& m = state.Memory;
+    static const void* const operations[16] = {
+        &&halt, &&load, &&store, &&add, &&subtract, &&multiply, &&divide, &&logical_or,
+        &&shift_right, &&shift_left, &&call, &&ret, &&jump, &&jump_s, &&jump_z, &&jump_c};
+    std::uint64_t left = maxSteps;
+#define VORN_NEXT()                           \
+    do {                                      \
+        if (left == 0) goto bound_reached;    \
+        --left;                               \
+        goto* operations[Fetch(r, m)];        \
+    } while (0)
+
+    VORN_NEXT();
+load:        Load(r, m);             VORN_NEXT();
+store:       Store(r, m);            VORN_NEXT();
+add:         Add(r, m);              VORN_NEXT();
+subtract:    Subtract(r, m);         VORN_NEXT();
+multiply:    Multiply(r, m);         VORN_NEXT();
+divide:      Divide(r, m);           VORN_NEXT();
+logical_or:  Or(r, m);               VORN_NEXT();
+shift_right: ShiftRight(r, m);       VORN_NEXT();
+shift_left:  ShiftLeft(r, m);        VORN_NEXT();
+call:        Call(r, m);             VORN_NEXT();
+ret:         Return(r, m);           VORN_NEXT();
+jump:        Jump(r, m);             VORN_NEXT();
+jump_s:      JumpIf(r, m, kFlagS);   VORN_NEXT();
+jump_z:      JumpIf(r, m, kFlagZ);   VORN_NEXT();
+jump_c:      JumpIf(r, m, kFlagC);   VORN_NEXT();
+#undef VORN_NEXT
+halt:
+    r.StoreInto(state);
+    return {true, maxSteps - left};
+bound_reached:
+    r.StoreInto(state);
+    return {false, maxSteps};
+}
+#else
+RunOutcome Run(MachineState& state, std::uint64_t maxSteps) {
+    Registers r(state);
+    RunOutcome outcome;
+    while (outcome.steps < maxSteps && !outcome.halted) {
+        ++outcome.steps;
+        outcome.halted = Execute(Fetch(r, state.Memory), r, state.Memory);
+    }
+    r.StoreInto(state);
+    return outcome;
+}
+#endif
 
 }  // namespace
 
@@ -170,23 +256,13 @@ Word SetFlags(MachineState& state, std::int32_t exact) noexcept {
 
 bool ExecuteStep(MachineState& state) noexcept {
     Registers r(state);
-    const bool halted = Step(r, state.Memory);
+    const bool halted = Execute(Fetch(r, state.Memory), r, state.Memory);
     r.StoreInto(state);
     return halted;
 }
 
 RunOutcome RunProgramFor(MachineState& state, std::uint64_t maxSteps) noexcept {
-    Registers r(state);
-    RunOutcome outcome;
-    while (outcome.steps < maxSteps) {
-        ++outcome.steps;
-        if (Step(r, state.Memory)) {
-            outcome.halted = true;
-            break;
-        }
-    }
-    r.StoreInto(state);
-    return outcome;
+    return Run(state, maxSteps);
 }
 
 void RunProgram(MachineState& state) noexcept {

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <tuple>
+
+#include "machine/instruction_cycle.h"
+
+namespace vorn {
+namespace {
+
+constexpr Word Instr(unsigned op, unsigned r, unsigned b, unsigned x, unsigned d) {
+    return static_cast<Word>(op << 12 | r << 11 | b << 8 | x << 5 | d);
+}
+
+constexpr std::uint8_t kAt = 20;
+
+auto Registers(const MachineState& s) {
+    return std::make_tuple(s.RA, s.SAK, s.RS, s.RK, s.R[0], s.R[1], s.PC, s.RP);
+}  // where the instruction under test stands
+
+// One instruction at cell 20 with base cell 1 (low byte 3, a high byte that
+// must be ignored), index cell 2 (low byte 5) and D = 7: effective address 15.
+struct OneInstruction : ::testing::Test {
+    MachineState s;
+    void SetUp() override {
+        s.Memory[1] = 0x1203;
+        s.Memory[2] = 0x7705;
+        s.Memory[15] = 0x0042;
+        s.Memory[8] = 0x1234;
+        s.PC = 99;
+        s.SAK = kAt;
+    }
+    bool Execute(unsigned op, unsigned r = 0) {
+        s.Memory[kAt] = Instr(op, r, 1, 2, 7);
+        return ExecuteStep(s);
+    }
+};
+
+// The register table: RA, RS, PC and SAK after one step of every operation.
+struct RegisterRow {
+    unsigned op;
+    std::uint8_t flags;  // RP before the step
+    std::uint8_t ra;
+    int rs;  // -1: the instruction word itself
+    std::uint8_t pc;
+    std::uint8_t sak;
+};
+
+class RegisterTable : public OneInstruction, public ::testing::WithParamInterface<RegisterRow> {};
+
+TEST_P(RegisterTable, LeavesRegistersAsTheTableSays) {
+    const RegisterRow row = GetParam();
+    s.RP = row.flags;
+    s.R[0] = 0x0101;
+    const bool halted = Execute(row.op);
+    const std::uint16_t w = Pattern(Instr(row.op, 0, 1, 2, 7));
+    EXPECT_EQ(halted, row.op == 0);
+    EXPECT_EQ(s.RA, row.ra);
+    EXPECT_EQ(s.RS, row.rs < 0 ? w : row.rs);
+    EXPECT_EQ(s.PC, row.pc);
+    EXPECT_EQ(s.SAK, row.sak);
+    EXPECT_EQ(s.RK, w);
+}
+
+constexpr std::uint8_t e = 15, b = 3, next = kAt + 1;
+INSTANTIATE_TEST_SUITE_P(
+    EveryOperation, RegisterTable,
+    ::testing::Values(RegisterRow{0, 0, kAt, -1, 99, next},   // halt
+                      RegisterRow{1, 0, e, 0x42, e, next},    // load: RS is M[e]
+                      RegisterRow{2, 0, e, 0x0101, e, next},  // store: RS is the register
+                      RegisterRow{3, 0, e, b, e, next}, RegisterRow{4, 0, e, b, e, next},
+                      RegisterRow{5, 0, e, b, e, next}, RegisterRow{6, 0, e, b, e, next},
+                      RegisterRow{7, 0, e, b, e, next},
+                      RegisterRow{8, 0, b, b, e, next}, RegisterRow{9, 0, b, b, e, next},
+                      RegisterRow{10, 0, b, b, e, e},         // call
+                      RegisterRow{11, 0, 8, 0x1234, 99, 0x34},  // return
+                      RegisterRow{12, 0, b, b, e, e},
+                      RegisterRow{13, kFlagS, b, b, e, e}, RegisterRow{14, kFlagZ, b, b, e, e},
+                      RegisterRow{15, kFlagC, b, b, e, e},
+                      RegisterRow{13, kFlagZ | kFlagC, kAt, -1, 99, next},
+                      RegisterRow{14, kFlagS | kFlagC, kAt, -1, 99, next},
+                      RegisterRow{15, kFlagS | kFlagZ, kAt, -1, 99, next}));
+
+// Arithmetic, OR and shifts: the selected register and RP after one step.
+struct ValueRow {
+    const char* name;
+    unsigned op;
+    std::uint16_t reg;
+    std::uint16_t operand;  // M[e]; for the shifts, the count goes into D instead
+    std::uint8_t flags;     // RP before
+    std::uint16_t result;
+    std::uint8_t rp;        // RP after
+};
+
+class Operations : public ::testing::TestWithParam<ValueRow> {};
+
+TEST_P(Operations, GiveResultAndFlags) {
+    const ValueRow row = GetParam();
+    for (unsigned r : {0U, 1U}) {
+        MachineState s;
+        s.SAK = 30;
+        const bool shift = row.op == 8 || row.op == 9;
+        // Shift counts above 31 need the base cell: cell 3 holds count - (count % 32).
+        s.Memory[3] = static_cast<Word>(shift ? row.operand & ~31U : 0);
+        s.Memory[30] = Instr(row.op, r, shift ? 3 : 0, 0, shift ? row.operand & 31U : 25);
+        s.Memory[25] = static_cast<Word>(row.operand);
+        s.R[r] = static_cast<Word>(row.reg);
+        s.R[1 - r] = 0x5555;
+        s.RP = row.flags;
+        EXPECT_FALSE(ExecuteStep(s));
+        EXPECT_EQ(Pattern(s.R[r]), row.result) << row.name << " R" << r + 1;
+        EXPECT_EQ(s.RP, row.rp) << row.name << " R" << r + 1;
+        EXPECT_EQ(s.R[1 - r], 0x5555) << "the other register is untouched";
+        EXPECT_EQ(s.SAK, 31);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Operations,
+    ::testing::Values(
+        ValueRow{"add overflow", 3, 0x7FFF, 1, 0, 0x8000, 5}, ValueRow{"add -1+1", 3, 0xFFFF, 1, 7, 0, 2},
+        ValueRow{"add keeps flags exact", 3, 2, 3, 7, 5, 0},
+        ValueRow{"sub underflow", 4, 0x8000, 1, 0, 0x7FFF, 4}, ValueRow{"sub to negative", 4, 1, 2, 0, 0xFFFF, 1},
+        ValueRow{"mul 256*256", 5, 256, 256, 0, 0, 6}, ValueRow{"mul -3*7", 5, 0xFFFD, 7, 0, 0xFFEB, 1},
+        ValueRow{"mul extremes", 5, 0x8000, 0x8000, 0, 0, 6},
+        ValueRow{"div -7/2", 6, 0xFFF9, 2, 0, 0xFFFD, 1}, ValueRow{"div 7/-2", 6, 7, 0xFFFE, 0, 0xFFFD, 1},
+        ValueRow{"div by zero sets C only", 6, 1234, 0, 2, 1234, 6},
+        ValueRow{"div by zero keeps S", 6, 0xFFFF, 0, 1, 0xFFFF, 5},
+        ValueRow{"div -32768/-1", 6, 0x8000, 0xFFFF, 0, 0x8000, 5}, ValueRow{"div 1/2", 6, 1, 2, 1, 0, 2},
+        ValueRow{"or zero", 7, 0, 0, 4, 0, 6}, ValueRow{"or one", 7, 0, 1, 0, 1, 1},
+        ValueRow{"or sign", 7, 0x8000, 0, 4, 0x8000, 5}, ValueRow{"or bits", 7, 0x0F00, 0x00F0, 2, 0x0FF0, 1},
+        ValueRow{"shr 8000 by 1", 8, 0x8000, 1, 0, 0xC000, 1}, ValueRow{"shr 8000 by 20", 8, 0x8000, 20, 0, 0xFFFF, 1},
+        ValueRow{"shr 4000 by 20", 8, 0x4000, 20, 5, 0, 6}, ValueRow{"shr by 0", 8, 0x1234, 0, 4, 0x1234, 5},
+        ValueRow{"shr by 255", 8, 0x8001, 255, 0, 0xFFFF, 1}, ValueRow{"shr 0 by 0", 8, 0, 0, 1, 0, 2},
+        ValueRow{"shl 4001 by 1", 9, 0x4001, 1, 0, 2, 1}, ValueRow{"shl 8001 by 1", 9, 0x8001, 1, 0, 0x8002, 1},
+        ValueRow{"shl 7FFF by 1", 9, 0x7FFF, 1, 0, 0x7FFE, 1}, ValueRow{"shl 1 by 16", 9, 1, 16, 1, 0, 2},
+        ValueRow{"shl 8001 by 16", 9, 0x8001, 16, 0, 0x8000, 1}, ValueRow{"shl 1 by 32", 9, 1, 32, 0, 1, 1},
+        ValueRow{"shl 1 by 33", 9, 1, 33, 0, 2, 1}, ValueRow{"shl 1 by 48", 9, 1, 48, 4, 0, 6},
+        ValueRow{"shl 1 by 15", 9, 1, 15, 0, 0, 2}));
+
+TEST_F(OneInstruction, EffectiveAddressUsesLowBytesAndWraps) {
+    s.Memory[1] = 200;
+    s.Memory[2] = static_cast<Word>(0xFF64);  // low byte 100
+    s.Memory[kAt] = Instr(12, 0, 1, 2, 10);
+    ExecuteStep(s);
+    EXPECT_EQ(s.PC, 54);
+    EXPECT_EQ(s.SAK, 54);
+
+    s.Memory[3] = 261;   // contributes 5
+    s.Memory[4] = -1;    // contributes 255
+    s.RK = Pattern(Instr(12, 0, 3, 4, 1));
+    ComputeAddress(s);
+    EXPECT_EQ(s.PC, (5 + 255 + 1) % 256);
+    EXPECT_EQ(s.RA, 5);
+    EXPECT_EQ(s.RS, 5);
+}
+
+TEST_F(OneInstruction, SameCellAsBaseAndIndexCountsTwice) {
+    s.RK = Pattern(Instr(12, 0, 1, 1, 0));
+    ComputeAddress(s);
+    EXPECT_EQ(s.PC, 6);
+}
+
+TEST_F(OneInstruction, StoreWritesTheEffectiveCellButNeverCellZero) {
+    s.R[1] = -2;
+    Execute(2, 1);
+    EXPECT_EQ(s.Memory[15], -2);
+
+    s.Memory[1] = 240;
+    s.Memory[2] = 11;
+    s.SAK = kAt;
+    s.Memory[kAt] = Instr(2, 1, 1, 2, 5);  // 240 + 11 + 5 wraps to cell 0
+    ExecuteStep(s);
+    EXPECT_EQ(s.Memory[0], 0);
+    EXPECT_EQ(s.RA, 0);
+    EXPECT_EQ(s.RS, 0xFFFE);
+}
+
+TEST_F(OneInstruction, StoreThroughBaseAndIndexCells) {
+    // 024503: store R2 into lowbyte(M[1]) + lowbyte(M[2]) + 3.
+    s.Memory[kAt] = static_cast<Word>(024503);
+    s.R[1] = 4321;
+    ExecuteStep(s);
+    EXPECT_EQ(s.Memory[3 + 5 + 3], 4321);
+}
+
+TEST_F(OneInstruction, CallSavesTheReturnAddressAndReturnComesBack) {
+    Execute(10);
+    EXPECT_EQ(s.Memory[8], kAt + 1);
+    EXPECT_EQ(s.SAK, 15);
+    s.Memory[15] = Instr(11, 0, 0, 0, 0);
+    ExecuteStep(s);
+    EXPECT_EQ(s.SAK, kAt + 1);
+}
+
+TEST_F(OneInstruction, FlagsSurviveLoadsStoresAndJumps) {
+    s.RP = kFlagC | kFlagS;
+    for (unsigned op : {1U, 2U, 10U, 11U, 12U, 0U}) {
+        s.SAK = kAt;
+        Execute(op);
+        EXPECT_EQ(s.RP, kFlagC | kFlagS) << "operation " << op;
+    }
+}
+
+TEST(InstructionCycle, FetchFromLastCellWrapsToZero) {
+    MachineState s;
+    s.SAK = 255;
+    s.Memory[255] = Instr(13, 0, 1, 1, 1);  // jump if S, S clear
+    s.PC = 7;
+    EXPECT_FALSE(ExecuteStep(s));
+    EXPECT_EQ(s.SAK, 0);
+    EXPECT_EQ(s.RA, 255);
+    EXPECT_EQ(s.PC, 7);
+}
+
+TEST(InstructionCycle, AnyWordWithOperationZeroHalts) {
+    for (int low = 0; low < 4096; low += 97) {
+        MachineState s;
+        s.Memory[0] = static_cast<Word>(low);
+        EXPECT_TRUE(ExecuteStep(s));
+        EXPECT_EQ(s.SAK, 1);
+        EXPECT_EQ(s.RK, low);
+    }
+}
+
+// A loop that counts R1 down from 5 and halts at cell 30.
+MachineState CountdownProgram() {
+    MachineState s;
+    s.Memory[10] = 5;
+    s.Memory[11] = 1;
+    s.Memory[20] = Instr(1, 0, 0, 0, 10);   // R1 := M[10]
+    s.Memory[21] = Instr(4, 0, 0, 0, 11);   // R1 := R1 - 1
+    s.Memory[22] = Instr(14, 0, 0, 0, 30);  // if Z goto 30
+    s.Memory[23] = Instr(12, 0, 0, 0, 21);  // goto 21
+    s.SAK = 20;
+    return s;
+}
+
+TEST(InstructionCycle, RunGoesUpToAndIncludingTheHalt) {
+    MachineState s = CountdownProgram();
+    RunProgram(s);
+    EXPECT_EQ(s.R[0], 0);
+    EXPECT_EQ(s.SAK, 31);
+    EXPECT_EQ(s.RA, 30);
+    StepProgram(s);  // a further step executes cell 31
+    EXPECT_EQ(s.SAK, 32);
+}
+
+TEST(InstructionCycle, BoundedRunStopsAndCountsSteps) {
+    MachineState s = CountdownProgram();
+    const RunOutcome partial = RunProgramFor(s, 4);
+    EXPECT_FALSE(partial.halted);
+    EXPECT_EQ(partial.steps, 4U);
+    EXPECT_EQ(s.SAK, 21);
+    EXPECT_EQ(s.R[0], 4);
+
+    const RunOutcome rest = RunProgramFor(s, 1000);
+    EXPECT_TRUE(rest.halted);
+    EXPECT_EQ(partial.steps + rest.steps, 1 + 4 * 3 + 2 + 1U);  // load, loop, last pass, halt
+
+    MachineState whole = CountdownProgram();
+    RunProgram(whole);
+    EXPECT_EQ(whole.Memory, s.Memory);
+    EXPECT_EQ(Registers(whole), Registers(s));
+}
+
+TEST(InstructionCycle, NonHaltingProgramRunsExactlyTheBound) {
+    MachineState s;
+    s.SAK = 10;
+    s.Memory[10] = Instr(12, 0, 0, 0, 10);  // goto 10
+    const RunOutcome outcome = RunProgramFor(s, 1'000'000);
+    EXPECT_FALSE(outcome.halted);
+    EXPECT_EQ(outcome.steps, 1'000'000U);
+    EXPECT_EQ(s.SAK, 10);
+}
+
+TEST(InstructionCycle, SetFlagsGivesTheLowHalfAndMarksOverflow) {
+    MachineState s;
+    EXPECT_EQ(SetFlags(s, 70000), static_cast<Word>(70000 - 65536));
+    EXPECT_EQ(s.RP, kFlagC);
+    EXPECT_EQ(SetFlags(s, -65536), 0);
+    EXPECT_EQ(s.RP, kFlagC | kFlagZ);
+    EXPECT_EQ(SetFlags(s, -5), -5);
+    EXPECT_EQ(s.RP, kFlagS);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,73 @@
+#include "ui/text/memory_text.h"
+
+#include <cstdio>
+
+namespace vorn {
+namespace {
+
+// printf-style formatting of the stored format texts; every text here is
+// short, so one small stack buffer serves.
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, format, args...);
+    return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+std::string FlagsLine(std::uint8_t rp) {
+    std::string line = "C=0; Z=0; S=0";
+    line[2] = static_cast<char>('0' + ((rp >> 2) & 1));
+    line[7] = static_cast<char>('0' + ((rp >> 1) & 1));
+    line[12] = static_cast<char>('0' + (rp & 1));
+    return line;
+}
+
+}  // namespace
+
+std::string AddressLabel(std::uint8_t cell) {
+    return Format("%.2X (%d)", unsigned{cell}, int{cell});
+}
+
+std::string BinaryText(std::uint8_t count, std::uint16_t value) {
+    std::string text(count, '0');
+    for (std::size_t i = count; i-- > 0 && value != 0; value >>= 1) {
+        text[i] = static_cast<char>('0' + (value & 1));
+    }
+    return text;
+}
+
+std::string OctalText(std::uint16_t value) {
+    return Format("%o", unsigned{value});
+}
+
+MemoryRow MemoryRowTexts(Word word) {
+    const std::uint16_t u = Pattern(word);
+    return {
+        BinaryText(4, static_cast<std::uint16_t>(OperationCode(u))),
+        BinaryText(1, static_cast<std::uint16_t>(RegisterBit(u))),
+        BinaryText(3, static_cast<std::uint16_t>(BaseField(u))),
+        BinaryText(3, static_cast<std::uint16_t>(IndexField(u))),
+        BinaryText(5, static_cast<std::uint16_t>(Displacement(u))),
+        OctalText(u),
+        Format("%.4X", unsigned{u}),
+        Format("%d", int{word}),
+    };
+}
+
+RegisterTexts RegisterLines(const MachineState& s) {
+    const unsigned r1 = Pattern(s.R[0]);
+    const unsigned r2 = Pattern(s.R[1]);
+    return {
+        Format(" RA(10)=%d;  RA(16)=%.2X;  RA(2)=", int{s.RA}, unsigned{s.RA}) + BinaryText(8, s.RA),
+        Format(" PC(10)=%d;  PC(16)=%.2X;  PC(2)=", int{s.PC}, unsigned{s.PC}) + BinaryText(8, s.PC),
+        Format("SAK(10)=%d; SAK(16)=%.2X; SAK(2)=", int{s.SAK}, unsigned{s.SAK}) + BinaryText(8, s.SAK),
+        Format(" RS(10)=%d; RS(16)=%.4X; RS(2)=", int{s.RS}, unsigned{s.RS}) + BinaryText(16, s.RS),
+        Format(" RK(10)=%d; RK(16)=%.4X; RK(2)=", int{s.RK}, unsigned{s.RK}) + BinaryText(16, s.RK),
+        Format(" R1(10)=%d; R1(16)=%.4X; R1(2)=", int{s.R[0]}, r1) + BinaryText(16, Pattern(s.R[0])),
+        Format(" R2(10)=%d; R2(16)=%.4X; R2(2)=", int{s.R[1]}, r2) + BinaryText(16, Pattern(s.R[1])),
+        Format(" RP(10)=%d; RP(16)=%X; RP(2)=", int{s.RP}, unsigned{s.RP}) + BinaryText(3, s.RP),
+        FlagsLine(s.RP),
+    };
+}
+
+}  // namespace vorn
