@@ -1,10 +1,17 @@
+#include <cstdio>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "cli/cli_runner.h"
 
+namespace {
+// Larger than the whole output, so that it leaves in one write.
+char outputBuffer[1 << 16];
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     // argc may be 0 when the program is started with an empty argument vector.
     const std::vector<std::string_view> args(argc > 0 ? argv + 1 : argv, argv + argc);
     return vorn::RunCli(args, std::cout, std::cerr);
