@@ -112,7 +112,6 @@ ExitStatus Execute(const Invocation& invocation, std::ostream& out, std::ostream
     }
     AppendStateDump(text, session.State());
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
     return status;
 }
 
@@ -132,6 +131,12 @@ int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
             [&](const Invocation& invocation) { return Execute(invocation, out, err); },
         },
         ParseArguments(args));
+    // Output that did not reach its destination, on a full disk say, is no
+    // success.
+    if (!out.flush()) {
+        err << "Необработанная ошибка: не удалось записать результат\n";
+        return static_cast<int>(ExitStatus::kUnhandledError);
+    }
     return static_cast<int>(status);
 }
 

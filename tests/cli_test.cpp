@@ -158,6 +158,16 @@ TEST(CliHelp, PrintsTheUsageOnStdout) {
     }
 }
 
+TEST(CliOutput, OutputThatCannotBeWrittenIsNoSuccess) {
+    for (const Args& args : {Args{"step"}, Args{"--help"}}) {
+        const std::vector<std::string_view> views(args.begin(), args.end());
+        std::ostringstream out, err;
+        out.setstate(std::ios::badbit);
+        EXPECT_EQ(RunCli(views, out, err), 4);
+        EXPECT_EQ(err.str(), "Необработанная ошибка: не удалось записать результат\n");
+    }
+}
+
 // --- Running commands ------------------------------------------------------
 
 TEST_F(CliTest, StepsAndRunsMoveSakAndTheDumpHasOneLineAPlace) {
