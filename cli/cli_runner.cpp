@@ -80,8 +80,10 @@ private:
                                                    "): команда останова не выполнена"};
     }
 
+    // Halts count as steps and do not stop: each bounded run ends at a halt
+    // or at the count, and the next one goes on from there.
     Outcome Do(const StepCommand& step) {
-        for (std::uint64_t i = 0; i < step.count; ++i) StepProgram(state_);
+        for (std::uint64_t left = step.count; left > 0;) left -= RunProgramFor(state_, left).steps;
         return std::nullopt;
     }
 
