@@ -1,15 +1,331 @@
 #include "ui/Unit1.h"
 
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QLayout>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include "loader/test_file_list.h"
+#include "machine/instruction_cycle.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/application.h"
+#include "ui/form_look.h"
+#include "ui/message_boxes.h"
+#include "ui/text/search_text.h"
 #include "ui_Unit1.h"
 
-namespace vorn {
+// The toolbar images live in the resources of the static library.
+static void InitToolbarImages() {
+    Q_INIT_RESOURCE(resources);
+}
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(new Ui::TForm1) {
+namespace vorn {
+namespace {
+
+constexpr QSize kClientArea{258, 186};
+
+// Tag of an entry of the test file list: the open dialog, or a file.
+constexpr char kTagProperty[] = "tag";
+constexpr int kOpenDialogTag = 1;
+constexpr int kFileTag = 0;
+
+// A menu caption that shows the file name as it is (no accelerator marks).
+QString MenuCaption(const std::string& fileName) {
+    return QString::fromStdString(fileName).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+struct SearchWord {
+    std::string valueText;
+    int base = 10;
+};
+
+// A search request is the value text, "|" and the base code digit. The split
+// is at the last "|", so that a "|" pasted into the value text cannot change
+// the base.
+std::optional<SearchWord> SplitSearchRequest(const std::string& request) {
+    const std::size_t bar = request.rfind('|');
+    if (bar == std::string::npos || bar + 1 >= request.size()) {
+        return std::nullopt;
+    }
+    const char code = request[bar + 1];
+    if (code < '0' || code > '9') {
+        return std::nullopt;
+    }
+    const int digit = code - '0';
+    return SearchWord{request.substr(0, bar), digit == 0 ? 10 : 2 * digit};
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent),
+      ui(new Ui::TForm1),
+      hooks_{[this](const std::string& text) { ShowOperationError(text); },
+             [this](bool enabled) { SetProgramCommands(enabled); },
+             [this] {
+                 if (memoryWindow_ != nullptr) {
+                     memoryWindow_->RefreshMemoryView(state_);
+                 }
+             }},
+      run_(this),
+      popupMenu_(new QMenu(this)) {
+    InitToolbarImages();
     ui->setupUi(this);
+    SetUpWindow();
+    BindCommands();
+    FormCreate();
 }
 
 TForm1::~TForm1() {
     delete ui;
+}
+
+void TForm1::Attach(TForm2* memoryWindow, TForm3* searchDialog, TForm4* aboutBox) {
+    memoryWindow_ = memoryWindow;
+    searchDialog_ = searchDialog;
+    aboutBox_ = aboutBox;
+    // Only the main window keeps the program running.
+    for (QWidget* window : std::array<QWidget*, 3>{memoryWindow, searchDialog, aboutBox}) {
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+}
+
+void TForm1::SetUpWindow() {
+    setWindowFlags(Qt::Window | kFixedFormTitleBar);
+    AddSansSerifFallbacks(*this);
+    // The menu bar stands above the client area and adds to the height.
+    ui->centralwidget->setFixedSize(kClientArea);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
+    popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    const QRect desktop = screen()->availableGeometry();
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), desktop).topLeft());
+}
+
+template <typename Handler>
+void TForm1::Guarded(Handler&& handler) {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (...) {
+        ApplicationException(CurrentExceptionMessage());
+    }
+}
+
+void TForm1::BindCommands() {
+    struct Command {
+        QPushButton* button;
+        QAction* menuEntry;
+        void (TForm1::*handler)();
+    };
+    const std::array<Command, 8> commands{{
+        {ui->Button1, nullptr, &TForm1::Button1Click},
+        {nullptr, ui->N2, &TForm1::N2Click},
+        {ui->Button2, ui->N5, &TForm1::Button2Click},
+        {ui->Button3, ui->N6, &TForm1::Button3Click},
+        {ui->Button5, ui->N9, &TForm1::Button5Click},
+        {ui->Button4, ui->N8, &TForm1::Button4Click},
+        {nullptr, ui->N12, &TForm1::N12Click},
+        {ui->Button6, ui->N3, &TForm1::Button51Click},
+    }};
+    for (const Command& command : commands) {
+        const auto run = [this, handler = command.handler] { Guarded([&] { (this->*handler)(); }); };
+        if (command.button != nullptr) {
+            connect(command.button, &QPushButton::clicked, this, run);
+        }
+        if (command.menuEntry != nullptr) {
+            connect(command.menuEntry, &QAction::triggered, this, run);
+        }
+    }
+    // Each toolbar button is its menu entry's twin: same handler, image and hint.
+    const std::array<std::pair<QToolButton*, QAction*>, 7> toolbar{{
+        {ui->ToolButton1, ui->N2},
+        {ui->ToolButton3, ui->N5},
+        {ui->ToolButton4, ui->N6},
+        {ui->ToolButton6, ui->N9},
+        {ui->ToolButton7, ui->N8},
+        {ui->ToolButton9, ui->N12},
+        {ui->ToolButton11, ui->N3},
+    }};
+    for (const auto& [button, menuEntry] : toolbar) {
+        button->setDefaultAction(menuEntry);
+    }
+    connect(popupMenu_, &QMenu::triggered, this,
+            [this](QAction* item) { Guarded([&] { OpenFromListItem(item); }); });
+}
+
+void TForm1::FormCreate() {
+    if (Application* app = Application::Current()) {
+        app->SetExceptionHandler([this](const std::string& message) { ApplicationException(message); });
+    }
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !memoryWindowPlaced_) {
+        FormActivate();
+    }
+    return QMainWindow::event(event);
+}
+
+void TForm1::FormActivate() {
+    if (memoryWindow_ == nullptr) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    memoryWindow_->move(frame.x() + frame.width(), memoryWindow_->y());
+    memoryWindowPlaced_ = true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (run_.Running()) {
+        run_.Stop();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::LoadFile(const std::string& fileName) {
+    LoadTestFile(state_, fileName, hooks_);
+}
+
+void TForm1::SetProgramCommands(bool enabled) {
+    const auto buttons = ui->centralwidget->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+    for (int number = 2; number <= 5; ++number) {
+        const QString name = QStringLiteral("button%1").arg(number);
+        for (QPushButton* button : buttons) {
+            if (button->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+                button->setEnabled(enabled);
+            }
+        }
+    }
+    for (QAction* menuEntry : {ui->N5, ui->N6, ui->N8, ui->N9}) {
+        menuEntry->setEnabled(enabled);
+    }
+    for (QToolButton* button : {ui->ToolButton3, ui->ToolButton4, ui->ToolButton6, ui->ToolButton7}) {
+        button->setEnabled(enabled);
+    }
+}
+
+void TForm1::ShowOperationError(const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    ShowModalBox(this, QMessageBox::Warning, QStringLiteral("Ошибка выполнения операции"), text,
+                 QMessageBox::Ok);
+}
+
+void TForm1::ApplicationException(const std::string& message) {
+    const auto answer = ShowModalBox(this, QMessageBox::Critical, QStringLiteral("Необработанная ошибка"),
+                                     UnhandledErrorText(message), QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        QCoreApplication::quit();
+    }
+}
+
+void TForm1::Button1Click() {
+    popupMenu_->clear();
+    QAction* openEntry = popupMenu_->addAction(QStringLiteral("Открыть..."));
+    openEntry->setProperty(kTagProperty, kOpenDialogTag);
+    for (const std::string& name : ListTestFiles(".")) {
+        QAction* entry = popupMenu_->addAction(MenuCaption(name));
+        entry->setProperty(kTagProperty, kFileTag);
+        entry->setData(QByteArray::fromStdString(name));
+    }
+    const QPushButton* button = ui->Button1;
+    const QPoint offset(button->x() + button->width() + 3, button->y() + button->height() + 13);
+    popupMenu_->popup(frameGeometry().topLeft() + offset);
+}
+
+void TForm1::OpenFromListItem(QAction* item) {
+    if (item == nullptr) {
+        return;
+    }
+    const std::string name = item->property(kTagProperty).toInt() == kOpenDialogTag
+                                 ? RunOpenDialog()
+                                 : item->data().toByteArray().toStdString();
+    if (!name.empty()) {
+        LoadFile(name);
+    }
+}
+
+void TForm1::N2Click() {
+    const std::string name = RunOpenDialog();
+    if (!name.empty()) {
+        LoadFile(name);
+    }
+}
+
+QFileDialog& TForm1::OpenDialog1() {
+    if (openDialog_ == nullptr) {
+        openDialog_ = new QFileDialog(this);
+        openDialog_->setObjectName(QStringLiteral("OpenDialog1"));
+        openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+        openDialog_->setFileMode(QFileDialog::ExistingFile);
+        openDialog_->setOption(QFileDialog::HideNameFilterDetails);
+        openDialog_->setNameFilters(
+            {QStringLiteral("Файлы с тестами *.dat (*.dat)"), QStringLiteral("Все файлы (*)")});
+        openDialog_->setDirectory(QDir::currentPath());
+    }
+    return *openDialog_;
+}
+
+std::string TForm1::RunOpenDialog() {
+    QFileDialog& dialog = OpenDialog1();
+    dialog.selectNameFilter(dialog.nameFilters().constFirst());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+void TForm1::Button2Click() {
+    run_.Execute(state_);
+    ShowMachineAfterRun();
+}
+
+void TForm1::Button3Click() {
+    StepProgram(state_);
+    ShowMachineAfterRun();
+}
+
+void TForm1::ShowMachineAfterRun() {
+    memoryWindow_->SelectMemoryRow(state_.SAK);
+    memoryWindow_->RefreshMemoryView(state_);
+}
+
+void TForm1::Button4Click() {
+    memoryWindow_->setVisible(!memoryWindow_->isVisible());
+}
+
+void TForm1::Button5Click() {
+    const TForm3::SearchRequest request = searchDialog_->AskSearchWord();
+    const std::optional<SearchWord> word = SplitSearchRequest(request.text);
+    if (!word) {
+        return;
+    }
+    const auto value = ConvertSearchWord(word->valueText, word->base);
+    if (const auto* error = std::get_if<SearchError>(&value)) {
+        ShowOperationError(error->message);
+        return;
+    }
+    const auto cells = FindWord(state_.Memory, std::get<std::uint16_t>(value), request.startCell);
+    ShowModelessBox(this, QStringLiteral("Результаты поиска"), SearchResultText(cells));
+}
+
+void TForm1::N12Click() {
+    aboutBox_->exec();
+}
+
+void TForm1::Button51Click() {
+    close();
 }
 
 }  // namespace vorn

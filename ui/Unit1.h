@@ -2,20 +2,90 @@
 
 #include <QMainWindow>
 
+#include <string>
+
+#include "loader/test_file_loader.h"
+#include "machine/machine_state.h"
+#include "ui/program_run.h"
+
+class QAction;
+class QFileDialog;
+class QMenu;
+
 namespace Ui {
 class TForm1;
 }
 
 namespace vorn {
 
+class TForm2;
+class TForm3;
+class TForm4;
+
+// The main window: holds the one machine state of the program and offers
+// every command as a push button, a toolbar button or a menu entry.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // Hands over the memory window, the word search dialog and the About box,
+    // which start-up creates after the main window.
+    void Attach(TForm2* memoryWindow, TForm3* searchDialog, TForm4* aboutBox);
+
+    const MachineState& State() const { return state_; }
+
+    // Reads a test file into the machine: a path, or a bare name taken
+    // relative to the working directory (UTF-8).
+    void LoadFile(const std::string& fileName);
+
+    // Switches the twelve controls of Run, Step, Word search and Memory window.
+    void SetProgramCommands(bool enabled);
+
+    // The modal warning box of a failed operation; nothing for an empty text.
+    void ShowOperationError(const std::string& text);
+
+    // Reports an error that escaped an event handler and offers to close the
+    // program.
+    void ApplicationException(const std::string& message);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void SetUpWindow();
+    void BindCommands();
+    template <typename Handler>
+    void Guarded(Handler&& handler);
+    void FormCreate();
+    void FormActivate();
+
+    void Button1Click();
+    void OpenFromListItem(QAction* item);
+    void N2Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void N12Click();
+    void Button51Click();
+
+    std::string RunOpenDialog();
+    QFileDialog& OpenDialog1();
+    void ShowMachineAfterRun();
+
     Ui::TForm1* ui;
+    MachineState state_;
+    LoaderHooks hooks_;
+    ProgramRun run_;
+    QMenu* popupMenu_;
+    QFileDialog* openDialog_ = nullptr;  // made at its first use
+    TForm2* memoryWindow_ = nullptr;
+    TForm3* searchDialog_ = nullptr;
+    TForm4* aboutBox_ = nullptr;
+    bool memoryWindowPlaced_ = false;
 };
 
 }  // namespace vorn

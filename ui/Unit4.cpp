@@ -1,15 +1,46 @@
 #include "ui/Unit4.h"
 
+#include <QLabel>
+
+#include <string>
+
+#include "ui/form_look.h"
+#include "ui/message_boxes.h"
+#include "ui/text/search_text.h"
 #include "ui_Unit4.h"
 
 namespace vorn {
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent), ui(new Ui::TForm4) {
     ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    AddSansSerifFallbacks(*this);
+    // Every label takes the size of its text, as drawn in the fonts at hand.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label != ui->Label3) {
+            label->setFont(WithMonospaceFallbacks(label->font()));
+        }
+        label->adjustSize();
+    }
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
 }
 
 TForm4::~TForm4() {
     delete ui;
+}
+
+void TForm4::Button1Click() {
+    accept();
+}
+
+void TForm4::Button2Click() {
+    const std::string text = std::string("Программа создана в качестве курсового в конце первого курса")
+                                 .append(kMessageLineBreak)
+                                 .append("Она написана на языке C++20 с библиотекой окон Qt 6.");
+    ShowModalBox(this, QMessageBox::Information, QStringLiteral("О программе"), text, QMessageBox::Ok);
 }
 
 }  // namespace vorn

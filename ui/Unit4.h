@@ -8,6 +8,8 @@ class TForm4;
 
 namespace vorn {
 
+// The About box: the program, the institution it was made for, its author,
+// and a button with a short message about how the program came to be.
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
@@ -15,6 +17,9 @@ public:
     ~TForm4() override;
 
 private:
+    void Button1Click();
+    void Button2Click();
+
     Ui::TForm4* ui;
 };
 

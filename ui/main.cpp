@@ -1,10 +1,9 @@
-#include <QApplication>
-
-#include "ui/Unit1.h"
+#include "ui/application.h"
+#include "ui/program_windows.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    vorn::TForm1 form1;
-    form1.show();
-    return app.exec();
+    vorn::Application app(argc, argv);
+    vorn::ProgramWindows windows;
+    windows.Show();
+    return vorn::Application::exec();
 }

@@ -1,0 +1,60 @@
+#include "ui/application.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QtDebug>
+
+#include <exception>
+#include <utility>
+
+namespace vorn {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Vorn emulator"));
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    QLocale::setDefault(russian);
+    if (qtTranslations_.load(russian, QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(&qtTranslations_);
+    } else {
+        qWarning("Qt's Russian translations are missing: standard buttons stay in English");
+    }
+}
+
+void Application::SetExceptionHandler(ExceptionHandler handler) {
+    exceptionHandler_ = std::move(handler);
+}
+
+void Application::ReportCurrentException() const {
+    const std::string message = CurrentExceptionMessage();
+    if (exceptionHandler_) {
+        exceptionHandler_(message);
+    } else {
+        qCritical("Unhandled error: %s", message.c_str());
+    }
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportCurrentException();
+    }
+    return false;
+}
+
+Application* Application::Current() {
+    return dynamic_cast<Application*>(QCoreApplication::instance());
+}
+
+std::string CurrentExceptionMessage() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "Неизвестная ошибка";
+    }
+}
+
+}  // namespace vorn

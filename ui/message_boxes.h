@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// A message built by the text layers, its lines joined by kMessageLineBreak,
+// as a message box shows it: one line of the box for each line of the text.
+QString BoxText(std::string_view text);
+
+// The message of the unhandled-error box for an error's own message text.
+std::string UnhandledErrorText(std::string_view errorMessage);
+
+// Shows a message box that is modal for every window of the program and
+// returns the button that closed it.
+QMessageBox::StandardButton ShowModalBox(QWidget* parent, QMessageBox::Icon icon,
+                                         const QString& caption, std::string_view text,
+                                         QMessageBox::StandardButtons buttons);
+
+// Shows an information box that leaves the other windows usable; it deletes
+// itself once closed.
+QMessageBox* ShowModelessBox(QWidget* parent, const QString& caption, std::string_view text);
+
+}  // namespace vorn

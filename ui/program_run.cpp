@@ -1,0 +1,85 @@
+#include "ui/program_run.h"
+
+#include <QLocale>
+#include <QTimer>
+
+namespace vorn {
+namespace {
+
+using std::chrono::milliseconds;
+
+// How long a run may go on before the progress dialog comes up.
+constexpr milliseconds kQuietTime{250};
+// How long one slice of the run keeps the event loop waiting.
+constexpr milliseconds kTickTime{15};
+// Instructions between two looks at the clock.
+constexpr std::uint64_t kSliceSteps = 1U << 16;
+
+QString CountText(std::uint64_t steps) {
+    return QStringLiteral("Выполнено команд: %1").arg(QLocale().toString(qulonglong{steps}));
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(QWidget* dialogParent) : dialogParent_(dialogParent) {}
+
+RunOutcome ProgramRun::Execute(MachineState& state) {
+    running_ = true;
+    stopRequested_ = false;
+    steps_ = 0;
+    const bool halted = RunFor(state, kQuietTime) || RunWithProgress(state);
+    running_ = false;
+    return {halted, steps_};
+}
+
+void ProgramRun::Stop() {
+    stopRequested_ = true;
+    if (dialog_) {
+        dialog_->reject();
+    }
+}
+
+bool ProgramRun::RunFor(MachineState& state, milliseconds budget) {
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    do {
+        const RunOutcome slice = RunProgramFor(state, kSliceSteps);
+        steps_ += slice.steps;
+        if (slice.halted) {
+            return true;
+        }
+    } while (!stopRequested_ && std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+bool ProgramRun::RunWithProgress(MachineState& state) {
+    if (stopRequested_) {
+        return false;
+    }
+    QProgressDialog dialog(CountText(steps_), QStringLiteral("Остановить"), 0, 0, dialogParent_);
+    dialog.setWindowTitle(QStringLiteral("Выполнение программы"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAutoReset(false);
+    dialog.setAutoClose(false);
+    dialog.setMinimumDuration(0);
+    dialog_ = &dialog;
+    bool halted = false;
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [this] { stopRequested_ = true; });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &dialog, [&] {
+        if (stopRequested_ || !dialog.isVisible()) {
+            return;
+        }
+        halted = RunFor(state, kTickTime);
+        if (halted) {
+            dialog.accept();
+        } else {
+            dialog.setLabelText(CountText(steps_));
+        }
+    });
+    tick.start(0);
+    dialog.exec();
+    tick.stop();
+    return halted;
+}
+
+}  // namespace vorn

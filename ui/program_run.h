@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPointer>
+#include <QProgressDialog>
+
+#include <chrono>
+#include <cstdint>
+
+#include "machine/instruction_cycle.h"
+#include "machine/machine_state.h"
+
+class QWidget;
+
+namespace vorn {
+
+// Runs the loaded program up to its halt on the user-interface thread, a
+// slice of instructions at a time. A program that halts within a short quiet
+// time runs without anything shown; past it, a modal progress dialog counts
+// the instructions executed and offers to stop. A stopped run ends between two
+// instructions, so SAK addresses the next one, as after a halt.
+class ProgramRun {
+public:
+    explicit ProgramRun(QWidget* dialogParent);
+
+    // Returns once the program has halted or the run was stopped.
+    RunOutcome Execute(MachineState& state);
+
+    // Ends a run under way (e.g. when the program is closed meanwhile).
+    void Stop();
+
+    bool Running() const { return running_; }
+
+private:
+    bool RunFor(MachineState& state, std::chrono::milliseconds budget);
+    bool RunWithProgress(MachineState& state);
+
+    QWidget* dialogParent_;
+    QPointer<QProgressDialog> dialog_;
+    std::uint64_t steps_ = 0;
+    bool running_ = false;
+    bool stopRequested_ = false;
+};
+
+}  // namespace vorn

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+
+namespace vorn {
+
+// The four windows of the program, created once at start-up in the order
+// main window, memory window, word search dialog, About box; the main window
+// is handed the other three.
+struct ProgramWindows {
+    ProgramWindows();
+
+    // Shows the main window; the other three stay hidden until a command
+    // shows them.
+    void Show();
+
+    TForm1 form1;
+    TForm2 form2;
+    TForm3 form3;
+    TForm4 form4;
+};
+
+}  // namespace vorn
