@@ -35,8 +35,11 @@ std::optional<std::string_view> LineReader::Next() {
         }
         begin_ += lineEnd + 1;
         // line_ is still empty unless earlier blocks held more than CRs.
-        if (line_.empty() && piece.find('\r') == std::string_view::npos) {
-            return piece;
+        if (line_.empty()) {
+            const std::size_t cr = blockHasCr_ ? piece.find('\r') : std::string_view::npos;
+            if (cr == std::string_view::npos || cr + 1 == piece.size()) {
+                return piece.substr(0, cr);  // no CR, or only that of a CR LF
+            }
         }
         AppendWithoutCr(piece);
         return line_;
@@ -46,6 +49,7 @@ std::optional<std::string_view> LineReader::Next() {
 bool LineReader::Fill() {
     begin_ = 0;
     end_ = source_.Read(block_);
+    blockHasCr_ = std::string_view(block_.data(), end_).find('\r') != std::string_view::npos;
     return end_ > 0;
 }
 

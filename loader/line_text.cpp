@@ -38,25 +38,43 @@ char32_t UpperCase(char32_t c) noexcept {
 }
 
 std::string_view LineProcessor::Process(std::string_view line) {
-    const std::string_view kept = line.substr(0, line.find(kCommentMark));
-    processed_.clear();
-    if (IsAscii(line)) {
-        UpperCaseAscii(kept);
-    } else if (DecodeUtf8(line.substr(kept.size()), characters_) && DecodeUtf8(kept, characters_)) {
-        UpperCaseCharacters();
-    } else {
-        UpperCaseCp1251(kept);
+    // The common case, a line of ASCII text, is scanned once and copied only
+    // when it has lower-case letters.
+    bool lowerCase = false;
+    std::size_t length = 0;
+    for (; length < line.size() && line[length] != kCommentMark; ++length) {
+        const auto c = static_cast<unsigned char>(line[length]);
+        if (c >= 0x80) {
+            return ProcessCharacters(line);
+        }
+        lowerCase |= c >= 'a' && c <= 'z';
     }
-    return processed_;
+    if (!IsAscii(line.substr(length))) {
+        return ProcessCharacters(line);
+    }
+    const std::string_view kept = line.substr(0, length);
+    return lowerCase ? UpperCaseAscii(kept) : kept;
 }
 
-void LineProcessor::UpperCaseAscii(std::string_view kept) {
+std::string_view LineProcessor::UpperCaseAscii(std::string_view kept) {
     processed_.assign(kept);
     for (char& c : processed_) {
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - ('a' - 'A'));
         }
     }
+    return processed_;
+}
+
+std::string_view LineProcessor::ProcessCharacters(std::string_view line) {
+    const std::string_view kept = line.substr(0, line.find(kCommentMark));
+    processed_.clear();
+    if (DecodeUtf8(line.substr(kept.size()), characters_) && DecodeUtf8(kept, characters_)) {
+        UpperCaseCharacters();
+    } else {
+        UpperCaseCp1251(kept);
+    }
+    return processed_;
 }
 
 void LineProcessor::UpperCaseCharacters() {

@@ -17,11 +17,12 @@ char32_t UpperCase(char32_t c) noexcept;
 // its buffers from line to line, so that ASCII lines cost no allocation.
 class LineProcessor {
 public:
-    // The processed line; valid until the next call.
+    // The processed line; valid until the next call and while line is.
     std::string_view Process(std::string_view line);
 
 private:
-    void UpperCaseAscii(std::string_view kept);
+    std::string_view UpperCaseAscii(std::string_view kept);
+    std::string_view ProcessCharacters(std::string_view line);
     void UpperCaseCharacters();
     void UpperCaseCp1251(std::string_view kept);
 

@@ -29,6 +29,75 @@ constexpr unsigned kLastBaseCell = 7;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr std::uint32_t kLargestWord = 0177777;
+
+// What a word line's digit run holds. The value stops growing past the
+// largest word, so that runs of any length neither overflow nor wrap.
+struct OctalRun {
+    bool hasDecimalDigit = false;  // an 8 or a 9
+    std::uint32_t value = 0;       // kLargestWord + 1 stands for anything larger
+};
+
+OctalRun ReadOctal(std::string_view digits) {
+    OctalRun run;
+    for (const char digit : digits) {
+        run.hasDecimalDigit |= digit > '7';
+        run.value = std::min(run.value * 8 + static_cast<std::uint32_t>(digit - '0'), kLargestWord + 1);
+    }
+    return run;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The word of a line that holds only a word: octal digits, then at most
+// blanks and a comment. Such lines, the bulk of a test file, need none of
+// the general handling; every other line is left to it.
+std::optional<std::uint16_t> BareWord(std::string_view line) {
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '7') {
+        ++digits;
+    }
+    std::size_t rest = digits;
+    while (rest < line.size() && IsBlank(line[rest])) {
+        ++rest;
+    }
+    if (digits == 0 || (rest < line.size() && line[rest] != '#')) {
+        return std::nullopt;
+    }
+    const OctalRun run = ReadOctal(line.substr(0, digits));
+    if (run.value > kLargestWord) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(run.value);
+}
+
+enum class LineKind { Segment, Start, Base, Other };
+
+// The kind of a processed line: its first keyword in the order SA, RA, BA,
+// found anywhere in it, in one pass.
+LineKind KindOf(std::string_view line) {
+    bool start = false;
+    bool base = false;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (line[i] != 'A') {
+            continue;
+        }
+        switch (line[i - 1]) {
+            case 'S':
+                return LineKind::Segment;
+            case 'R':
+                start = true;
+                break;
+            case 'B':
+                base = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return start ? LineKind::Start : base ? LineKind::Base : LineKind::Other;
+}
+
 std::string Joined(std::string_view prefix, std::string_view text) {
     std::string joined(prefix);
     joined.append(text);
@@ -44,13 +113,13 @@ public:
     bool Handle(std::string_view line);
 
 private:
-    bool Contains(std::string_view keyword) const { return line_.find(keyword) != std::string_view::npos; }
     bool SegmentSection();
     bool StartSection();
     bool BaseSection();
     bool WordLine();
+    void StoreWord(std::uint16_t word);
     std::optional<std::uint8_t> SectionAddress(std::string_view formatError, std::string_view addressError);
-    std::string_view NextNumber(const std::string& message);
+    std::string_view NextNumber(std::string_view message);
     std::optional<std::int32_t> Decimal(std::string_view text);
     bool Fail(std::string_view prefix, std::string_view text);
     std::string QuotedLine(std::string_view prefix) const;
@@ -64,16 +133,21 @@ private:
 };
 
 bool TestFileLines::Handle(std::string_view line) {
+    if (const auto word = BareWord(line)) {
+        StoreWord(*word);
+        return true;
+    }
     line_ = processor_.Process(line);
     position_ = 0;
-    if (Contains("SA")) {
-        return SegmentSection();
-    }
-    if (Contains("RA")) {
-        return StartSection();
-    }
-    if (Contains("BA")) {
-        return BaseSection();
+    switch (KindOf(line_)) {
+        case LineKind::Segment:
+            return SegmentSection();
+        case LineKind::Start:
+            return StartSection();
+        case LineKind::Base:
+            return BaseSection();
+        case LineKind::Other:
+            break;
     }
     return WordLine();
 }
@@ -124,16 +198,20 @@ bool TestFileLines::WordLine() {
     if (text.empty()) {
         return true;  // a line without digits
     }
-    if (text.find_first_of("89") != std::string_view::npos) {
+    const OctalRun run = ReadOctal(text);
+    if (run.hasDecimalDigit) {
         return Fail(kOctalDigitError, text);
     }
-    std::uint16_t word = 0;
-    if (std::from_chars(text.data(), text.data() + text.size(), word, 8).ec != std::errc{}) {
+    if (run.value > kLargestWord) {
         return Fail(kOctalWordError, text);
     }
+    StoreWord(static_cast<std::uint16_t>(run.value));
+    return true;
+}
+
+void TestFileLines::StoreWord(std::uint16_t word) {
     state_.Memory[loadAddress_] = static_cast<Word>(word);
     loadAddress_ = static_cast<std::uint8_t>(loadAddress_ + 1);
-    return true;
 }
 
 std::optional<std::uint8_t> TestFileLines::SectionAddress(std::string_view formatError,
@@ -156,18 +234,21 @@ std::optional<std::uint8_t> TestFileLines::SectionAddress(std::string_view forma
 
 // The next digit run from the position on, the position moved behind it. With
 // no digit left, shows message and gives an empty text.
-std::string_view TestFileLines::NextNumber(const std::string& message) {
-    const auto rest = line_.substr(position_);
-    const auto first = std::ranges::find_if(rest, IsDigit);
-    if (first == rest.end()) {
-        position_ = line_.size();
-        ShowError(hooks_, message);
-        return {};
+std::string_view TestFileLines::NextNumber(std::string_view message) {
+    const std::string_view line = line_;
+    std::size_t first = position_;
+    while (first < line.size() && !IsDigit(line[first])) {
+        ++first;
     }
-    const auto last = std::find_if_not(first, rest.end(), IsDigit);
-    const std::string_view run(first, last);
-    position_ += static_cast<std::size_t>(last - rest.begin());
-    return run;
+    std::size_t last = first;
+    while (last < line.size() && IsDigit(line[last])) {
+        ++last;
+    }
+    position_ = last;
+    if (first == last) {
+        ShowError(hooks_, std::string(message));
+    }
+    return line.substr(first, last - first);
 }
 
 // The value of a decimal digit run; none, with the message shown, above
