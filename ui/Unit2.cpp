@@ -1,6 +1,8 @@
 #include "ui/Unit2.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QtMath>
 #include <QLabel>
 #include <QPalette>
 #include <cstddef>
@@ -80,9 +82,24 @@ void TForm2::RefreshMemoryView(const MachineState& state) {
     model_->WriteWordColumns(state.Memory);
     const RegisterTexts lines = RegisterLines(state);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        registerLabels_[i]->setText(QString::fromLatin1(lines[i].data(), static_cast<qsizetype>(lines[i].size())));
-        registerLabels_[i]->adjustSize();
+        const qsizetype length = static_cast<qsizetype>(lines[i].size());
+        registerLabels_[i]->setText(QString::fromLatin1(lines[i].data(), length));
+        registerLabels_[i]->resize(RegisterLineWidth(length), registerLabels_[i]->height());
     }
+}
+
+int TForm2::RegisterLineWidth(qsizetype characters) {
+    // The font is monospaced: the width of a line follows from its length.
+    const auto count = static_cast<std::size_t>(characters);
+    if (count >= registerLineWidths_.size()) {
+        registerLineWidths_.resize(count + 1, -1);
+    }
+    int& width = registerLineWidths_[count];
+    if (width < 0) {
+        const QFontMetricsF metrics(registerLabels_[0]->font());
+        width = qCeil(metrics.horizontalAdvance(QString(characters, QChar(u'0'))));
+    }
+    return width;
 }
 
 void TForm2::SelectMemoryRow(std::uint8_t cell) {

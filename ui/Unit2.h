@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "machine/machine_state.h"
 
@@ -37,10 +38,12 @@ private:
     void FormCreate();
     void SetUpGrid();
     void SetUpRegisterLines();
+    int RegisterLineWidth(qsizetype characters);
 
     Ui::TForm2* ui;
     MemoryGridModel* model_;
     std::array<QLabel*, 9> registerLabels_{};
+    std::vector<int> registerLineWidths_;  // by number of characters, -1 until known
 };
 
 }  // namespace vorn

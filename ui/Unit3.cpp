@@ -44,6 +44,8 @@ TForm3::TForm3(QWidget* parent)
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
         radioGroup1_->addButton(items[static_cast<std::size_t>(i)], i);
     }
+    connect(radioGroup1_, &QButtonGroup::buttonToggled, this, &TForm3::TabToCheckedItemOnly);
+    TabToCheckedItemOnly();
     ui->Edit1->installEventFilter(this);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
@@ -87,6 +89,14 @@ bool TForm3::Edit1KeyPress(const QKeyEvent& key) {
 void TForm3::Button1Click() {
     accepted_ = true;
     accept();
+}
+
+void TForm3::TabToCheckedItemOnly() {
+    // The radio group is one stop of the tab order: its checked item. The
+    // arrow keys move between the items.
+    for (QAbstractButton* item : radioGroup1_->buttons()) {
+        item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 const char* TForm3::BaseCode() const {

@@ -39,6 +39,7 @@ private:
     // backspace and hexadecimal digits reach the edit.
     static bool Edit1KeyPress(const QKeyEvent& key);
     void Button1Click();
+    void TabToCheckedItemOnly();
     const char* BaseCode() const;
     void CentreOnDesktop();
 

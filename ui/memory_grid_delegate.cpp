@@ -16,19 +16,29 @@ void MemoryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                                const QModelIndex& index) const {
     const QPalette::ColorGroup group =
         (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    // The cell's own lines: one pixel at its right and at its bottom.
+    const QRect& cell = option.rect;
+    const QColor line = option.palette.color(group, QPalette::Mid);
+    painter->fillRect(cell.right(), cell.top(), 1, cell.height(), line);
+    painter->fillRect(cell.left(), cell.bottom(), cell.width() - 1, 1, line);
+    const QRect inner = cell.adjusted(0, 0, -1, -1);
     const bool selected = option.state & QStyle::State_Selected;
     if (selected) {
-        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        painter->fillRect(inner, option.palette.brush(group, QPalette::Highlight));
     }
     painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    const QStaticText& text = LaidOut(index.data(Qt::DisplayRole).toString(), option.font);
-    const QPoint at(option.rect.left() + kTextMargin,
-                    option.rect.top() + (option.rect.height() - option.fontMetrics.height()) / 2);
+    DrawText(painter, inner, option.fontMetrics.height(),
+             LaidOut(index.data(Qt::DisplayRole).toString(), option.font));
+}
+
+void MemoryGridDelegate::DrawText(QPainter* painter, const QRect& inner, int textHeight,
+                                  const QStaticText& text) {
+    const QPoint at(inner.left() + kTextMargin, inner.top() + (inner.height() - textHeight) / 2);
     // A text wider than its cell is cut at the cell's edge.
-    const bool tooWide = text.size().width() + kTextMargin > option.rect.width();
+    const bool tooWide = text.size().width() + kTextMargin > inner.width();
     if (tooWide) {
         painter->save();
-        painter->setClipRect(option.rect, Qt::IntersectClip);
+        painter->setClipRect(inner, Qt::IntersectClip);
     }
     painter->drawStaticText(at, text);
     if (tooWide) {

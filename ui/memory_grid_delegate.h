@@ -7,8 +7,8 @@
 
 namespace vorn {
 
-// Paints a memory grid cell: the selection highlight and the cell's text,
-// nothing else. The laid-out texts are kept for reuse: from one refresh to the
+// Paints a memory grid cell: its grid lines, the selection highlight and the
+// cell's text, nothing else. The laid-out texts are kept for reuse: from one refresh to the
 // next most cells show the same texts again.
 class MemoryGridDelegate : public QAbstractItemDelegate {
     Q_OBJECT
@@ -20,6 +20,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    static void DrawText(QPainter* painter, const QRect& inner, int textHeight, const QStaticText& text);
     const QStaticText& LaidOut(const QString& text, const QFont& font) const;
 
     mutable QHash<QString, QStaticText> laidOut_;

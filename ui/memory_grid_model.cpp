@@ -8,9 +8,10 @@
 namespace vorn {
 namespace {
 
-// The text layer's texts are ASCII.
-QString ToQString(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+// The text layer's texts are ASCII. Assigning into the kept string reuses its
+// storage where it can.
+void Assign(QString& kept, const std::string& text) {
+    kept = QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -38,7 +39,7 @@ Qt::ItemFlags MemoryGridModel::flags(const QModelIndex& index) const {
 
 void MemoryGridModel::WriteAddressColumn() {
     for (int row = 0; row < kMemoryCells; ++row) {
-        texts_[static_cast<std::size_t>(row)][0] = ToQString(AddressLabel(static_cast<std::uint8_t>(row)));
+        Assign(texts_[static_cast<std::size_t>(row)][0], AddressLabel(static_cast<std::uint8_t>(row)));
     }
     emit dataChanged(index(0, 0), index(kMemoryCells - 1, 0), {Qt::DisplayRole});
 }
@@ -47,7 +48,7 @@ void MemoryGridModel::WriteWordColumns(const MemoryArray& memory) {
     for (std::size_t row = 0; row < memory.size(); ++row) {
         const MemoryRow words = MemoryRowTexts(memory[row]);
         for (std::size_t column = 0; column < words.size(); ++column) {
-            texts_[row][column + 1] = ToQString(words[column]);
+            Assign(texts_[row][column + 1], words[column]);
         }
     }
     emit dataChanged(index(0, 1), index(kMemoryCells - 1, kColumns - 1), {Qt::DisplayRole});

@@ -6,7 +6,8 @@ namespace vorn {
 
 // The memory grid: whole rows, exactly one of them selected. The user may
 // select another row with the mouse or the keyboard but never leave the grid
-// without a selected row.
+// without a selected row. The cells draw their own grid lines, so the view's
+// grid is off.
 class MemoryGridView : public QTableView {
     Q_OBJECT
 public:
