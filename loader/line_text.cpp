@@ -69,16 +69,20 @@ std::string_view LineProcessor::UpperCaseAscii(std::string_view kept) {
 std::string_view LineProcessor::ProcessCharacters(std::string_view line) {
     const std::string_view kept = line.substr(0, line.find(kCommentMark));
     processed_.clear();
-    if (DecodeUtf8(line.substr(kept.size()), characters_) && DecodeUtf8(kept, characters_)) {
-        UpperCaseCharacters();
+    if (IsValidUtf8(line)) {
+        UpperCaseUtf8(kept);
     } else {
         UpperCaseCp1251(kept);
     }
     return processed_;
 }
 
-void LineProcessor::UpperCaseCharacters() {
-    for (char32_t c : characters_) {
+void LineProcessor::UpperCaseUtf8(std::string_view kept) {
+    for (std::size_t pos = 0; pos < kept.size();) {
+        const char32_t c = NextCharacter(kept, pos);
+        if (c == kNotUtf8) {
+            return;  // not met: the whole line was checked first
+        }
         AppendUtf8(processed_, UpperCase(c));
     }
 }

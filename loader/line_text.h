@@ -23,11 +23,10 @@ public:
 private:
     std::string_view UpperCaseAscii(std::string_view kept);
     std::string_view ProcessCharacters(std::string_view line);
-    void UpperCaseCharacters();
+    void UpperCaseUtf8(std::string_view kept);
     void UpperCaseCp1251(std::string_view kept);
 
     std::string processed_;
-    std::u32string characters_;
 };
 
 }  // namespace vorn

@@ -1,6 +1,5 @@
 #include "loader/utf8.h"
 
-#include <cstddef>
 #include <optional>
 
 namespace vorn {
@@ -26,9 +25,9 @@ std::optional<SequenceForm> FormOf(unsigned char lead) {
 
 bool IsScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
-// The character that starts at pos, moving pos behind it; none when the bytes
-// there are not well-formed UTF-8.
-std::optional<char32_t> DecodeOne(std::string_view text, std::size_t& pos) {
+}  // namespace
+
+char32_t NextCharacter(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) {
         ++pos;
@@ -36,33 +35,40 @@ std::optional<char32_t> DecodeOne(std::string_view text, std::size_t& pos) {
     }
     const auto form = FormOf(lead);
     if (!form || text.size() - pos < form->length) {
-        return std::nullopt;
+        return kNotUtf8;
     }
     char32_t c = lead & (0x7FU >> form->length);
     for (std::size_t k = 1; k < form->length; ++k) {
         const auto next = static_cast<unsigned char>(text[pos + k]);
         if ((next & 0xC0U) != 0x80U) {
-            return std::nullopt;
+            return kNotUtf8;
         }
         c = (c << 6) | (next & 0x3FU);
     }
     if (c < form->least || !IsScalarValue(c)) {
-        return std::nullopt;
+        return kNotUtf8;
     }
     pos += form->length;
     return c;
 }
 
-}  // namespace
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (NextCharacter(text, pos) == kNotUtf8) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool DecodeUtf8(std::string_view text, std::u32string& codePoints) {
     codePoints.clear();
     for (std::size_t pos = 0; pos < text.size();) {
-        const auto c = DecodeOne(text, pos);
-        if (!c) {
+        const char32_t c = NextCharacter(text, pos);
+        if (c == kNotUtf8) {
             return false;
         }
-        codePoints.push_back(*c);
+        codePoints.push_back(c);
     }
     return true;
 }
