@@ -1,12 +1,12 @@
 #include "loader/test_file_reader.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "loader/line_reader.h"
+#include "loader/line_syntax.h"
 #include "loader/line_text.h"
 
 namespace vorn {
@@ -28,75 +28,6 @@ constexpr unsigned kFirstBaseCell = 1;
 constexpr unsigned kLastBaseCell = 7;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-constexpr std::uint32_t kLargestWord = 0177777;
-
-// What a word line's digit run holds. The value stops growing past the
-// largest word, so that runs of any length neither overflow nor wrap.
-struct OctalRun {
-    bool hasDecimalDigit = false;  // an 8 or a 9
-    std::uint32_t value = 0;       // kLargestWord + 1 stands for anything larger
-};
-
-OctalRun ReadOctal(std::string_view digits) {
-    OctalRun run;
-    for (const char digit : digits) {
-        run.hasDecimalDigit |= digit > '7';
-        run.value = std::min(run.value * 8 + static_cast<std::uint32_t>(digit - '0'), kLargestWord + 1);
-    }
-    return run;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// The word of a line that holds only a word: octal digits, then at most
-// blanks and a comment. Such lines, the bulk of a test file, need none of
-// the general handling; every other line is left to it.
-std::optional<std::uint16_t> BareWord(std::string_view line) {
-    std::size_t digits = 0;
-    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '7') {
-        ++digits;
-    }
-    std::size_t rest = digits;
-    while (rest < line.size() && IsBlank(line[rest])) {
-        ++rest;
-    }
-    if (digits == 0 || (rest < line.size() && line[rest] != '#')) {
-        return std::nullopt;
-    }
-    const OctalRun run = ReadOctal(line.substr(0, digits));
-    if (run.value > kLargestWord) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint16_t>(run.value);
-}
-
-enum class LineKind { Segment, Start, Base, Other };
-
-// The kind of a processed line: its first keyword in the order SA, RA, BA,
-// found anywhere in it, in one pass.
-LineKind KindOf(std::string_view line) {
-    bool start = false;
-    bool base = false;
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        if (line[i] != 'A') {
-            continue;
-        }
-        switch (line[i - 1]) {
-            case 'S':
-                return LineKind::Segment;
-            case 'R':
-                start = true;
-                break;
-            case 'B':
-                base = true;
-                break;
-            default:
-                break;
-        }
-    }
-    return start ? LineKind::Start : base ? LineKind::Base : LineKind::Other;
-}
 
 std::string Joined(std::string_view prefix, std::string_view text) {
     std::string joined(prefix);
