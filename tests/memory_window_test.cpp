@@ -90,12 +90,13 @@ private slots:
     }
 
     void gridGeometry() {
+        // Cell widths and height, each with its one-pixel grid line.
         const std::array widths = {50, 35, 15, 25, 25, 40, 50, 30, 40};
         for (int column = 0; column < static_cast<int>(widths.size()); ++column) {
-            QCOMPARE(Grid()->columnWidth(column), widths[static_cast<std::size_t>(column)]);
+            QCOMPARE(Grid()->columnWidth(column), widths[static_cast<std::size_t>(column)] + 1);
         }
-        QCOMPARE(Grid()->rowHeight(0), 18);
-        QCOMPARE(Grid()->rowHeight(255), 18);
+        QCOMPARE(Grid()->rowHeight(0), 19);
+        QCOMPARE(Grid()->rowHeight(255), 19);
         QCOMPARE(Grid()->geometry(), QRect(5, 24, 340, 297));
         QVERIFY(Grid()->horizontalHeader()->isHidden());
         QVERIFY(Grid()->verticalHeader()->isHidden());
@@ -219,7 +220,7 @@ private slots:
         QTest::addColumn<int>("cell");
         QTest::addColumn<int>("topAfter");  // -1: the cell is the bottom row
         QTest::addRow("below the view") << 0 << 50 << -1;
-        QTest::addRow("just below the view") << 0 << 16 << -1;
+        QTest::addRow("partly in view") << 0 << 15 << -1;
         QTest::addRow("last cell") << 0 << 255 << -1;
         QTest::addRow("above the view") << 200 << 3 << 3;
         QTest::addRow("just above the view") << 200 << 199 << 199;

@@ -17,8 +17,12 @@ namespace {
 
 constexpr int kLeft = 190;
 constexpr int kTop = 103;
+// Cell sizes; each cell has its one-pixel grid line besides, at its right and
+// at its bottom.
 constexpr std::array<int, MemoryGridModel::kColumns> kColumnWidths = {50, 35, 15, 25, 25,
                                                                       40, 50, 30, 40};
+constexpr int kRowHeight = 18;
+constexpr int kGridLine = 1;
 // The longest register line: R1 or R2 at -32768.
 constexpr int kWidestRegisterLine = 51;
 
@@ -54,8 +58,9 @@ void TForm2::SetUpGrid() {
     grid->setModel(model_);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(kRowHeight + kGridLine);
     for (std::size_t column = 0; column < kColumnWidths.size(); ++column) {
-        grid->setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
+        grid->setColumnWidth(static_cast<int>(column), kColumnWidths[column] + kGridLine);
     }
     // The grid lies on the desktop's face colour, the colour that inactive
     // title bars print their captions in on the classic desktop.

@@ -1,6 +1,8 @@
 #include "ui/memory_grid_delegate.h"
 
 #include <QPainter>
+#include <QtMath>
+#include <algorithm>
 
 namespace vorn {
 namespace {
@@ -33,9 +35,12 @@ void MemoryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 void MemoryGridDelegate::DrawText(QPainter* painter, const QRect& inner, int textHeight,
                                   const QStaticText& text) {
-    const QPoint at(inner.left() + kTextMargin, inner.top() + (inner.height() - textHeight) / 2);
-    // A text wider than its cell is cut at the cell's edge.
-    const bool tooWide = text.size().width() + kTextMargin > inner.width();
+    // A text that would not fit gives up its margin first; beyond that it is
+    // cut at the cell's edge.
+    const int spare = inner.width() - qCeil(text.size().width());
+    const QPoint at(inner.left() + std::clamp(spare, 0, kTextMargin),
+                    inner.top() + (inner.height() - textHeight) / 2);
+    const bool tooWide = spare < 0;
     if (tooWide) {
         painter->save();
         painter->setClipRect(inner, Qt::IntersectClip);
