@@ -10,6 +10,11 @@
 #include "ui_Unit4.h"
 
 namespace vorn {
+namespace {
+
+constexpr int kRuleBlanks = 211;
+
+}  // namespace
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent), ui(new Ui::TForm4) {
     ui->setupUi(this);
@@ -17,6 +22,9 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent), ui(new Ui::TForm4) {
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
     AddSansSerifFallbacks(*this);
+    // The rule across the box is a row of underlined blanks (a form file
+    // cannot hold a text of blanks alone).
+    ui->Label3->setText(QString(kRuleBlanks, QLatin1Char(' ')));
     // Every label takes the size of its text, as drawn in the fonts at hand.
     for (QLabel* label : findChildren<QLabel*>()) {
         if (label != ui->Label3) {
