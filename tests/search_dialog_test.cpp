@@ -114,6 +114,10 @@ private slots:
         QApplication::clipboard()->setText("-7|x");
         QTest::keyClick(Edit1(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Edit1()->text(), QString("34f-7|x"));
+        // No length limit.
+        QApplication::clipboard()->setText(QString(40000, u'7'));
+        QTest::keyClick(Edit1(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Edit1()->text().size(), 40007);
     }
 
     void requestForEachBase_data() {
