@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Installs a build into a staging folder and checks what a user gets from it:
+# the installed vorn-cli runs the installed sample programs, the desktop entry
+# and the icon are valid, the manual pages render without warnings, and the
+# Debian package builds with its files and its Qt dependencies.
+#
+# Usage: scripts/install_check.sh [BUILD_DIR]     (default: build/default)
+set -euo pipefail
+
+build=$(cd "${1:-build/default}" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-install-check.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+passes=0
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; passes=$((passes + 1)); }
+# check DESCRIPTION COMMAND...: the command must succeed.
+check() {
+    local what=$1
+    shift
+    if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+gui=false
+if grep -qx 'VORN_BUILD_GUI:BOOL=ON' "$build/CMakeCache.txt"; then gui=true; fi
+
+stage=$work/stage
+root=$stage/usr
+if ! DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
+    cat "$work/install.log" >&2
+    echo "install_check: cmake --install failed" >&2
+    exit 1
+fi
+examples=$root/share/vorn/examples
+pages=(vorn-cli)
+files=(bin/vorn-cli share/vorn/examples/sum_array.dat share/man/man1/vorn-cli.1)
+if $gui; then
+    pages+=(vorn)
+    files+=(bin/vorn share/applications/vorn.desktop share/icons/hicolor/scalable/apps/vorn.svg
+            share/man/man1/vorn.1)
+fi
+for f in "${files[@]}"; do
+    check "installed $f" test -s "$root/$f"
+done
+
+# The installed runner, started outside the source and build trees.
+runs_to_halt() { (cd "$work" && "$root/bin/vorn-cli" --max-steps 1000000 load "$1" run >/dev/null); }
+for dat in "$examples"/*.dat; do
+    check "vorn-cli runs $(basename "$dat") to its halt" runs_to_halt "$dat"
+done
+# sum_is_156 USR: the vorn-cli of USR leaves the promised sum of its sample.
+sum_is_156() {
+    (cd "$work" && "$1/bin/vorn-cli" load "$1/share/vorn/examples/sum_array.dat" run) >"$work/dump.txt" &&
+        awk -F'\t' '$1 == "20 (32)" && $9 == "156" { found = 1 } END { exit !found }' "$work/dump.txt" &&
+        grep -q 'R1(10)=156;' "$work/dump.txt"
+}
+check "sum_array.dat leaves 156 in cell 32 and R1" sum_is_156 "$root"
+
+silent_ok() { "$@" >/dev/null; }
+silent() { local out; out=$("$@" 2>&1) && [ -z "$out" ] || { printf '%s\n' "$out" >&2; return 1; }; }
+if $gui; then
+    entry=$root/share/applications/vorn.desktop
+    check "desktop entry validates" silent desktop-file-validate "$entry"
+    exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+    icon_name=$(sed -n 's/^Icon=//p' "$entry")
+    check "desktop entry starts an installed program ($exec_name)" test -x "$root/bin/$exec_name"
+    check "desktop entry names the installed icon ($icon_name)" \
+        test -f "$root/share/icons/hicolor/scalable/apps/$icon_name.svg"
+    check "icon is well-formed SVG" xmllint --noout "$root/share/icons/hicolor/scalable/apps/vorn.svg"
+fi
+
+for page in "${pages[@]}"; do
+    file=$root/share/man/man1/$page.1
+    check "man page $page(1) renders without warnings" silent groff -k -man -Tutf8 -ww -z "$file"
+    check "man page $page(1) names the installed examples" grep -q "/usr/share/vorn/examples" "$file"
+    check "man page $page(1) has a whatis line" silent_ok lexgrog "$file"
+done
+
+# The Debian package, made in the temporary folder.
+if cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1; then
+    pass "cpack makes the Debian package"
+    deb=$(ls "$work"/deb/*.deb)
+    dpkg-deb --info "$deb" >"$work/info.txt"
+    dpkg-deb --contents "$deb" >"$work/contents.txt"
+    # The package names of the Depends line, one a line.
+    sed -n 's/^ Depends: //p' "$work/info.txt" | tr ',' '\n' | awk '{ print $1 }' >"$work/depends.txt"
+    needed=(libc6 libstdc++6)
+    if $gui; then needed+=(libqt6core6 libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n); fi
+    for p in "${needed[@]}"; do
+        check "package depends on $p" grep -qxF "$p" "$work/depends.txt"
+    done
+    check "package section is education" grep -qx ' Section: education' "$work/info.txt"
+    check "package has a maintainer" grep -qE '^ Maintainer: .+ <.+@.+>$' "$work/info.txt"
+    for f in "${files[@]}"; do
+        check "package holds /usr/$f" awk -v f="./usr/$f" '$NF == f { found = 1 } END { exit !found }' \
+            "$work/contents.txt"
+    done
+    # What the package unpacks to: stripped programs that still work.
+    dpkg-deb -x "$deb" "$work/unpacked"
+    for f in "${files[@]}"; do
+        if [[ $f == bin/* ]]; then
+            check "packaged $f is stripped" grep -q ', stripped' <<<"$(file -b "$work/unpacked/usr/$f")"
+        fi
+    done
+    check "packaged vorn-cli leaves 156 in cell 32 and R1" sum_is_156 "$work/unpacked/usr"
+else
+    cat "$work/cpack.log" >&2
+    fail "cpack makes the Debian package"
+fi
+
+echo "install_check: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]
