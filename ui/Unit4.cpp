@@ -25,12 +25,13 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent), ui(new Ui::TForm4) {
     // The rule across the box is a row of underlined blanks (a form file
     // cannot hold a text of blanks alone).
     ui->Label3->setText(QString(kRuleBlanks, QLatin1Char(' ')));
-    // Every label takes the size of its text, as drawn in the fonts at hand.
+    // Every label takes the size of its text, as drawn in the fonts at hand;
+    // the rule keeps its width across the box.
     for (QLabel* label : findChildren<QLabel*>()) {
         if (label != ui->Label3) {
             label->setFont(WithMonospaceFallbacks(label->font()));
+            label->adjustSize();
         }
-        label->adjustSize();
     }
     connect(ui->Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm4::Button2Click);

@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QtDebug>
@@ -8,9 +9,19 @@
 #include <utility>
 
 namespace vorn {
+namespace {
+
+constexpr int kFontPoints = 8;
+
+}  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vorn emulator"));
+    // Menus, message boxes and the standard dialogs in the forms' own font.
+    QFont font(QStringLiteral("MS Sans Serif"), kFontPoints);
+    font.setFamilies({font.family(), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
+    setFont(font);
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     QLocale::setDefault(russian);
     if (qtTranslations_.load(russian, QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -14,6 +14,8 @@ constexpr milliseconds kQuietTime{250};
 constexpr milliseconds kTickTime{15};
 // Instructions between two looks at the clock.
 constexpr std::uint64_t kSliceSteps = 1U << 16;
+// Wide enough for the title and for counts of many digits.
+constexpr int kDialogWidth = 320;
 
 QString CountText(std::uint64_t steps) {
     return QStringLiteral("Выполнено команд: %1").arg(QLocale().toString(qulonglong{steps}));
@@ -57,6 +59,7 @@ bool ProgramRun::RunWithProgress(MachineState& state) {
     }
     QProgressDialog dialog(CountText(steps_), QStringLiteral("Остановить"), 0, 0, dialogParent_);
     dialog.setWindowTitle(QStringLiteral("Выполнение программы"));
+    dialog.setMinimumWidth(kDialogWidth);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAutoReset(false);
     dialog.setAutoClose(false);
