@@ -21,9 +21,18 @@ check() {
     shift
     if "$@"; then pass "$what"; else fail "$what"; fi
 }
+quietly() { "$@" >/dev/null; }
+fails() { ! "$@"; }
+# no_output COMMAND...: the command must succeed and print nothing.
+no_output() { local out; out=$("$@" 2>&1) && [ -z "$out" ] || { printf '%s\n' "$out" >&2; return 1; }; }
+# render PAGE: formats a manual page, plain or compressed, with every warning on.
+render() { zcat -f "$1" | groff -k -man -Tutf8 -ww -z; }
 
 gui=false
 if grep -qx 'VORN_BUILD_GUI:BOOL=ON' "$build/CMakeCache.txt"; then gui=true; fi
+# Manual pages are compressed when the build found gzip.
+man=.1
+if grep -q '^VORN_GZIP:FILEPATH=/' "$build/CMakeCache.txt"; then man=.1.gz; fi
 
 stage=$work/stage
 root=$stage/usr
@@ -34,11 +43,11 @@ if ! DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/install.log" 
 fi
 examples=$root/share/vorn/examples
 pages=(vorn-cli)
-files=(bin/vorn-cli share/vorn/examples/sum_array.dat share/man/man1/vorn-cli.1)
+files=(bin/vorn-cli share/vorn/examples/sum_array.dat share/man/man1/vorn-cli$man)
 if $gui; then
     pages+=(vorn)
     files+=(bin/vorn share/applications/vorn.desktop share/icons/hicolor/scalable/apps/vorn.svg
-            share/man/man1/vorn.1)
+            share/man/man1/vorn$man)
 fi
 for f in "${files[@]}"; do
     check "installed $f" test -s "$root/$f"
@@ -57,11 +66,10 @@ sum_is_156() {
 }
 check "sum_array.dat leaves 156 in cell 32 and R1" sum_is_156 "$root"
 
-silent_ok() { "$@" >/dev/null; }
-silent() { local out; out=$("$@" 2>&1) && [ -z "$out" ] || { printf '%s\n' "$out" >&2; return 1; }; }
 if $gui; then
+    check "installed vorn finds all its libraries" fails grep 'not found' <<<"$(ldd "$root/bin/vorn")"
     entry=$root/share/applications/vorn.desktop
-    check "desktop entry validates" silent desktop-file-validate "$entry"
+    check "desktop entry validates" no_output desktop-file-validate "$entry"
     exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
     icon_name=$(sed -n 's/^Icon=//p' "$entry")
     check "desktop entry starts an installed program ($exec_name)" test -x "$root/bin/$exec_name"
@@ -71,10 +79,10 @@ if $gui; then
 fi
 
 for page in "${pages[@]}"; do
-    file=$root/share/man/man1/$page.1
-    check "man page $page(1) renders without warnings" silent groff -k -man -Tutf8 -ww -z "$file"
-    check "man page $page(1) names the installed examples" grep -q "/usr/share/vorn/examples" "$file"
-    check "man page $page(1) has a whatis line" silent_ok lexgrog "$file"
+    file=$root/share/man/man1/$page$man
+    check "man page $page(1) renders without warnings" no_output render "$file"
+    check "man page $page(1) names the installed examples" zgrep -q "/usr/share/vorn/examples" "$file"
+    check "man page $page(1) has a whatis line" quietly lexgrog "$file"
 done
 
 # The Debian package, made in the temporary folder.
