@@ -1,0 +1,94 @@
+// vorn-cli's argument parsing on arbitrary argument lists: the input is split
+// at NUL bytes into arguments. Every list must give an invocation, a request
+// for help or a usage error, never anything else; an invocation must hold
+// only values that its commands can take, and must read back the same when
+// written out again as arguments.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cli/cli_arguments.h"
+#include "fuzz/fuzz_check.h"
+
+namespace vorn::fuzz {
+namespace {
+
+std::vector<std::string_view> Split(std::string_view input) {
+    std::vector<std::string_view> args;
+    if (input.empty()) return args;
+    for (std::size_t from = 0;;) {
+        const std::size_t nul = input.find('\0', from);
+        args.push_back(input.substr(from, nul - from));
+        if (nul == std::string_view::npos) return args;
+        from = nul + 1;
+    }
+}
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+void CheckCommand(const Command& command) {
+    std::visit(Overloaded{
+                   [](const StepCommand& step) { Require(step.count >= 1, "a step of no instruction"); },
+                   [](const FindCommand& find) {
+                       const int b = find.base;
+                       Require(b == 4 || b == 8 || b == 10 || b == 16, "a search in another base");
+                   },
+                   [](const auto&) {},
+               },
+               command);
+}
+
+// The canonical argument list of an invocation.
+std::vector<std::string> Written(const Invocation& invocation) {
+    std::vector<std::string> args;
+    if (invocation.maxSteps != kUnbounded) {
+        args.insert(args.end(), {"--max-steps", std::to_string(invocation.maxSteps)});
+    }
+    for (const Command& command : invocation.commands) {
+        std::visit(Overloaded{
+                       [&](const LoadCommand& c) { args.insert(args.end(), {"load", c.file}); },
+                       [&](const RunCommand&) { args.emplace_back("run"); },
+                       [&](const StepCommand& c) { args.insert(args.end(), {"step", std::to_string(c.count)}); },
+                       [&](const FindCommand& c) {
+                           args.insert(args.end(),
+                                       {"find", std::to_string(c.base), c.text, std::to_string(c.start)});
+                       },
+                   },
+                   command);
+    }
+    return args;
+}
+
+void CheckInvocation(const Invocation& invocation) {
+    Require(invocation.maxSteps >= 1, "a bound of no step");
+    Require(!invocation.commands.empty(), "an invocation without commands");
+    for (const Command& command : invocation.commands) CheckCommand(command);
+    const std::vector<std::string> written = Written(invocation);
+    const std::vector<std::string_view> views(written.begin(), written.end());
+    const ParsedArguments again = ParseArguments(views);
+    const auto* same = std::get_if<Invocation>(&again);
+    Require(same != nullptr && *same == invocation, "the invocation reads back otherwise");
+}
+
+}  // namespace
+}  // namespace vorn::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vorn;
+    const auto args = fuzz::Split(std::string_view(reinterpret_cast<const char*>(data), size));
+    const ParsedArguments parsed = ParseArguments(args);
+    if (const auto* invocation = std::get_if<Invocation>(&parsed)) {
+        fuzz::CheckInvocation(*invocation);
+    } else if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        fuzz::Require(!error->reason.empty(), "a usage error without its reason");
+    }
+    return 0;
+}

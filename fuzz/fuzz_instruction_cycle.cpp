@@ -1,0 +1,126 @@
+// The instruction cycle on arbitrary memory images and registers. Every step
+// is checked against what holds for every instruction word: the registers
+// the fetch and the operation leave (RA, RS, RK, PC, SAK), the cells that may
+// change, the flags; then the bounded run loop must stop within its bound and
+// agree with as many single steps.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/fuzz_check.h"
+#include "fuzz/machine_image.h"
+#include "machine/instruction_cycle.h"
+
+namespace vorn::fuzz {
+namespace {
+
+constexpr std::uint8_t kFlagBits = kFlagS | kFlagZ | kFlagC;
+
+bool SameState(const MachineState& a, const MachineState& b) {
+    return a.Memory == b.Memory && a.RA == b.RA && a.SAK == b.SAK && a.RS == b.RS && a.RK == b.RK &&
+           a.R == b.R && a.PC == b.PC && a.RP == b.RP;
+}
+
+// What one step must leave in the address and word registers.
+struct Expected {
+    std::uint8_t RA, PC, SAK;
+    std::uint16_t RS;
+};
+
+std::uint8_t Low(Word w) { return static_cast<std::uint8_t>(w); }
+
+Expected ExpectedRegisters(const MachineState& before) {
+    const std::uint8_t a = before.SAK;
+    const std::uint16_t w = Pattern(before.Memory[a]);
+    const auto next = static_cast<std::uint8_t>(a + 1);
+    const unsigned code = OperationCode(w);
+    // Call writes the link cell before it computes the address.
+    MemoryArray memory = before.Memory;
+    if (code == 10) memory[kLinkCell] = next;
+    const std::uint8_t b = Low(memory[BaseField(w)]);
+    const auto e = static_cast<std::uint8_t>(b + Low(memory[IndexField(w)]) + Displacement(w));
+    const Word selected = before.R[RegisterBit(w)];
+    const bool jumps = code == 12 || code == 10 ||
+                       (code >= 13 && (before.RP & (1U << (code - 13))) != 0);
+    if (code == 0 || (code >= 13 && !jumps)) return {a, before.PC, next, w};
+    if (code == 1) return {e, e, next, Pattern(before.Memory[e])};
+    if (code == 2) return {e, e, next, Pattern(selected)};
+    if (code <= 7) return {e, e, next, b};
+    if (code <= 9) return {b, e, next, b};
+    if (code == 11) return {kLinkCell, before.PC, Low(before.Memory[kLinkCell]), Pattern(before.Memory[kLinkCell])};
+    return {b, e, e, b};  // call and the jumps taken
+}
+
+// The cells one step may write: the operand cell of a store (never cell 0)
+// and the link cell of a call.
+void CheckMemory(const MachineState& before, const MachineState& after) {
+    const unsigned code = OperationCode(after.RK);
+    for (int cell = 0; cell < kMemoryCells; ++cell) {
+        if (before.Memory[cell] == after.Memory[cell]) continue;
+        const bool stored = code == 2 && cell == after.PC && cell != 0;
+        const bool linked = code == 10 && cell == kLinkCell;
+        Require(stored || linked, "a step wrote a cell it does not name");
+    }
+    Require(after.Memory[0] == before.Memory[0], "cell 0 was written");
+    if (code == 2 && after.PC != 0) {
+        Require(after.Memory[after.PC] == before.R[RegisterBit(after.RK)], "store wrote another value");
+    }
+    if (code == 10) {
+        Require(Pattern(after.Memory[kLinkCell]) == static_cast<std::uint8_t>(before.SAK + 1),
+                "call saved another return address");
+    }
+}
+
+void CheckFlagsAndGeneralRegisters(const MachineState& before, const MachineState& after) {
+    Require((after.RP & ~kFlagBits) == 0, "a flag bit above C is set");
+    const unsigned code = OperationCode(after.RK);
+    const bool setsFlags = code >= 3 && code <= 9;
+    if (!setsFlags) Require(after.RP == before.RP, "an operation without flags changed RP");
+    if (code >= 7 && code <= 9) {
+        Require((after.RP & kFlagC) == (before.RP & kFlagC), "OR or a shift changed C");
+    }
+    const bool writesRegister = (code >= 1 && code <= 9 && code != 2);
+    const unsigned other = 1 - RegisterBit(after.RK);
+    Require(after.R[other] == before.R[other], "the register not selected changed");
+    if (!writesRegister) Require(after.R == before.R, "an operation without a result changed R1 or R2");
+}
+
+// One step, checked; gives whether it was the halt.
+bool CheckedStep(MachineState& state) {
+    const MachineState before = state;
+    const bool halted = ExecuteStep(state);
+    const std::uint16_t fetched = Pattern(before.Memory[before.SAK]);
+    Require(state.RK == fetched, "RK does not hold the fetched word");
+    Require(halted == (OperationCode(fetched) == 0), "halt reported for another operation or missed");
+    const Expected expected = ExpectedRegisters(before);
+    Require(state.RA == expected.RA, "RA differs from the register table");
+    Require(state.RS == expected.RS, "RS differs from the register table");
+    Require(state.PC == expected.PC, "PC differs from the register table");
+    Require(state.SAK == expected.SAK, "SAK differs from the register table");
+    CheckMemory(before, state);
+    CheckFlagsAndGeneralRegisters(before, state);
+    return halted;
+}
+
+}  // namespace
+}  // namespace vorn::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vorn;
+    const fuzz::MachineImage image = fuzz::DecodeImage(data, size);
+
+    MachineState stepped = image.state;
+    std::uint64_t steps = 0;
+    bool halted = false;
+    while (steps < image.bound && !halted) {
+        halted = fuzz::CheckedStep(stepped);
+        ++steps;
+    }
+
+    MachineState run = image.state;
+    const RunOutcome outcome = RunProgramFor(run, image.bound);
+    fuzz::Require(outcome.steps <= image.bound, "the run went past its bound");
+    fuzz::Require(outcome.halted || outcome.steps == image.bound, "the run stopped early without a halt");
+    fuzz::Require(outcome.halted == halted && outcome.steps == steps, "the run and single steps disagree");
+    fuzz::Require(fuzz::SameState(run, stepped), "the run and single steps left different states");
+    return 0;
+}

@@ -1,0 +1,203 @@
+// The test file loader on arbitrary file contents. Whatever the bytes, the
+// load must end in success or in one message, in this order of hooks:
+//   commands off, then either one message, or commands on and a refresh;
+// it must change nothing but memory and SAK; a failed load must keep exactly
+// what the lines before the failing one stored; and reading the same bytes
+// in small blocks must give the same outcome as reading the file.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "loader/file_input.h"
+#include "loader/test_file_loader.h"
+#include "loader/test_file_reader.h"
+#include "loader/utf8.h"
+
+namespace vorn::fuzz {
+namespace {
+
+// A folder of this process's own for the file that each input is written to.
+class ProcessFolder {
+public:
+    ProcessFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-fuzz-loader-XXXXXX").string();
+        Require(::mkdtemp(pattern.data()) != nullptr, "no temporary folder");
+        path_ = pattern;
+    }
+    ~ProcessFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::filesystem::path File() const { return path_ / "input.dat"; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct HookLog {
+    std::vector<std::string> events;
+
+    LoaderHooks Hooks() {
+        return {
+            [this](const std::string& text) { events.push_back("error: " + text); },
+            [this](bool enabled) { events.push_back(enabled ? "on" : "off"); },
+            [this] { events.push_back("refresh"); },
+        };
+    }
+};
+
+// Hands out its bytes at most chunk bytes a call.
+class MemorySource final : public BlockSource {
+public:
+    MemorySource(std::string_view bytes, std::size_t chunk) : bytes_(bytes), chunk_(chunk) {}
+    std::size_t Read(std::span<char> buffer) override {
+        const std::size_t count = std::min({chunk_, buffer.size(), bytes_.size()});
+        std::memcpy(buffer.data(), bytes_.data(), count);
+        bytes_.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t chunk_;
+};
+
+constexpr std::string_view kMessagePrefixes[] = {
+    "Ошибка в секции адреса сегмента \"", "Неправильный адрес сегмента ",
+    "Неправильный формат секции пускового адреса \"", "Неправильный пусковой адрес ",
+    "Неправильный формат секции базового адреса \"", "Неправильный адрес базовой ячейки ",
+    "Ошибка в числе ", "Ошибка в восьмеричном числе ", "Ошибка в восьмеричном слове ",
+};
+
+void CheckMessage(const std::string& event) {
+    constexpr std::string_view kError = "error: ";
+    Require(event.starts_with(kError), "the message is not the hook's text");
+    const std::string_view message = std::string_view(event).substr(kError.size());
+    const bool known = std::ranges::any_of(kMessagePrefixes, [&](std::string_view p) {
+        return message.size() > p.size() && message.starts_with(p);
+    });
+    Require(known, "a message that the loader does not have, or one without its text");
+    std::u32string characters;
+    Require(DecodeUtf8(message, characters), "the message is not UTF-8");
+}
+
+// A state as a run might leave it, each cell and register distinct.
+MachineState Seeded() {
+    MachineState state;
+    for (int cell = 0; cell < kMemoryCells; ++cell) state.Memory[cell] = static_cast<Word>(0x5A00 + cell);
+    state.RA = 1;
+    state.SAK = 2;
+    state.RS = 3;
+    state.RK = 4;
+    state.R = {5, -6};
+    state.PC = 7;
+    state.RP = kFlagC;
+    return state;
+}
+
+bool SameRegistersButSak(const MachineState& a, const MachineState& b) {
+    return a.RA == b.RA && a.RS == b.RS && a.RK == b.RK && a.R == b.R && a.PC == b.PC && a.RP == b.RP;
+}
+
+bool SameState(const MachineState& a, const MachineState& b) {
+    return a.Memory == b.Memory && a.SAK == b.SAK && SameRegistersButSak(a, b);
+}
+
+struct Outcome {
+    bool whole = false;
+    std::vector<std::string> events;  // only the messages, for ReadTestFile
+    MachineState state;
+};
+
+Outcome ReadInBlocks(std::string_view bytes, std::size_t chunk) {
+    Outcome outcome{false, {}, Seeded()};
+    MemorySource source(bytes, chunk);
+    HookLog log;
+    outcome.whole = ReadTestFile(outcome.state, source, log.Hooks());
+    outcome.events = std::move(log.events);
+    return outcome;
+}
+
+// Where lines end: 0, behind every LF, and the end of the bytes.
+std::vector<std::size_t> LineCuts(std::string_view bytes) {
+    std::vector<std::size_t> cuts{0};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') cuts.push_back(i + 1);
+    }
+    if (cuts.back() != bytes.size()) cuts.push_back(bytes.size());
+    return cuts;
+}
+
+// A failed load keeps what the lines before the failing one stored: the
+// longest run of whole lines that loads must leave the very same state, and
+// one line more must fail with the same message.
+void CheckFailureKeepsEarlierLines(std::string_view bytes, const Outcome& failed) {
+    const std::vector<std::size_t> cuts = LineCuts(bytes);
+    std::size_t good = 0;                // cuts[good] loads whole
+    std::size_t bad = cuts.size() - 1;   // cuts[bad] fails
+    while (bad - good > 1) {
+        const std::size_t middle = good + (bad - good) / 2;
+        (ReadInBlocks(bytes.substr(0, cuts[middle]), bytes.size()).whole ? good : bad) = middle;
+    }
+    const Outcome before = ReadInBlocks(bytes.substr(0, cuts[good]), bytes.size());
+    Require(before.whole, "the lines before the failing one do not load");
+    Require(SameState(before.state, failed.state), "a failed load lost or changed what earlier lines stored");
+    const Outcome upTo = ReadInBlocks(bytes.substr(0, cuts[bad]), bytes.size());
+    Require(!upTo.whole && upTo.events == failed.events, "the failing line fails otherwise on its own");
+}
+
+Outcome LoadFile(const std::filesystem::path& file, std::string_view bytes) {
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        Require(static_cast<bool>(out), "the input file could not be written");
+    }
+    Outcome outcome{false, {}, Seeded()};
+    HookLog log;
+    try {
+        LoadTestFile(outcome.state, file.string(), log.Hooks());
+    } catch (const TestFileReadError&) {
+        Require(log.events == std::vector<std::string>{"off"}, "a read failure after other hooks");
+        return outcome;
+    }
+    Require(!log.events.empty() && log.events.front() == "off", "commands not switched off first");
+    outcome.whole = log.events == std::vector<std::string>{"off", "on", "refresh"};
+    if (!outcome.whole) {
+        Require(log.events.size() == 2, "hooks called in an order of their own");
+        CheckMessage(log.events[1]);
+    }
+    outcome.events.assign(log.events.begin() + 1, log.events.end());
+    if (outcome.whole) outcome.events.clear();
+    return outcome;
+}
+
+}  // namespace
+}  // namespace vorn::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vorn::fuzz;
+    static const ProcessFolder folder;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    const Outcome loaded = LoadFile(folder.File(), bytes);
+    Require(SameRegistersButSak(loaded.state, Seeded()), "the load changed a register other than SAK");
+
+    const std::size_t chunk = 1 + (size * 31 + (size ? data[size / 2] : 0)) % 67;
+    const Outcome blocks = ReadInBlocks(bytes, chunk);
+    Require(blocks.whole == loaded.whole && blocks.events == loaded.events,
+            "reading in small blocks ends otherwise");
+    Require(SameState(blocks.state, loaded.state), "reading in small blocks stores otherwise");
+
+    if (!loaded.whole) CheckFailureKeepsEarlierLines(bytes, loaded);
+    return 0;
+}
