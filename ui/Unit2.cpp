@@ -38,10 +38,8 @@ TForm2::TForm2(QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     move(kLeft, kTop);
     SetUpGrid();
-    SetUpRegisterLines();
-    for (QLabel* label : findChildren<QLabel*>()) {
-        label->adjustSize();
-    }
+    registerLabels_ = {ui->Label10, ui->Label18, ui->Label11, ui->Label12, ui->Label13,
+                       ui->Label14, ui->Label15, ui->Label16, ui->Label17};
     FormCreate();
 }
 
@@ -73,18 +71,22 @@ void TForm2::SetUpGrid() {
                                                                      QItemSelectionModel::Rows);
 }
 
-void TForm2::SetUpRegisterLines() {
-    registerLabels_ = {ui->Label10, ui->Label18, ui->Label11, ui->Label12, ui->Label13,
-                       ui->Label14, ui->Label15, ui->Label16, ui->Label17};
+void TForm2::FitRegisterFont() {
+    // The lines stay empty until the first refresh, and so the monospaced font
+    // is not needed, nor loaded, before it.
     const QFont font = FitMonospaceWidth(WithMonospaceFallbacks(ui->Label10->font()),
                                          kWidestRegisterLine, width());
     for (QLabel* label : registerLabels_) {
         label->setFont(font);
     }
+    registerLineWidths_.assign(kWidestRegisterLine + 1, -1);
 }
 
 void TForm2::RefreshMemoryView(const MachineState& state) {
     model_->WriteWordColumns(state.Memory);
+    if (registerLineWidths_.empty()) {
+        FitRegisterFont();
+    }
     const RegisterTexts lines = RegisterLines(state);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const qsizetype length = static_cast<qsizetype>(lines[i].size());

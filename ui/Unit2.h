@@ -37,13 +37,15 @@ public:
 private:
     void FormCreate();
     void SetUpGrid();
-    void SetUpRegisterLines();
+    void FitRegisterFont();
     int RegisterLineWidth(qsizetype characters);
 
     Ui::TForm2* ui;
     MemoryGridModel* model_;
     std::array<QLabel*, 9> registerLabels_{};
-    std::vector<int> registerLineWidths_;  // by number of characters, -1 until known
+    // Register line widths by number of characters, -1 until known; empty
+    // until the register font is fitted.
+    std::vector<int> registerLineWidths_;
 };
 
 }  // namespace vorn
