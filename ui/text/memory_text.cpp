@@ -1,12 +1,31 @@
 #include "ui/text/memory_text.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace vorn {
 namespace {
 
-// printf-style formatting of the stored format texts; every text here is
-// short, so one small stack buffer serves.
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The memory grid formats 256 rows at every refresh: its numbers are
+// written directly rather than through printf.
+
+// digits upper-case hexadecimal digits of value ("%.2x", "%.4x").
+std::string Hex(unsigned value, int digits) {
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (auto i = text.rbegin(); i != text.rend(); ++i, value >>= 4) *i = kHexDigits[value & 15U];
+    return text;
+}
+
+// "%d".
+std::string Decimal(int value) {
+    char buffer[12];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+// The stored format texts of the register lines use printf directives.
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
     char buffer[64];
@@ -25,7 +44,7 @@ std::string FlagsLine(std::uint8_t rp) {
 }  // namespace
 
 std::string AddressLabel(std::uint8_t cell) {
-    return Format("%.2X (%d)", unsigned{cell}, int{cell});
+    return Hex(cell, 2) + " (" + Decimal(cell) + ")";
 }
 
 std::string BinaryText(std::uint8_t count, std::uint16_t value) {
@@ -37,7 +56,12 @@ std::string BinaryText(std::uint8_t count, std::uint16_t value) {
 }
 
 std::string OctalText(std::uint16_t value) {
-    return Format("%o", unsigned{value});
+    std::string text;
+    do {
+        text.insert(text.begin(), static_cast<char>('0' + (value & 7U)));
+        value = static_cast<std::uint16_t>(value >> 3);
+    } while (value != 0);
+    return text;
 }
 
 MemoryRow MemoryRowTexts(Word word) {
@@ -49,8 +73,8 @@ MemoryRow MemoryRowTexts(Word word) {
         BinaryText(3, static_cast<std::uint16_t>(IndexField(u))),
         BinaryText(5, static_cast<std::uint16_t>(Displacement(u))),
         OctalText(u),
-        Format("%.4X", unsigned{u}),
-        Format("%d", int{word}),
+        Hex(u, 4),
+        Decimal(word),
     };
 }
 
