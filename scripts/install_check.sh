@@ -5,7 +5,10 @@
 # Debian package builds with its files and its Qt dependencies.
 #
 # Usage: scripts/install_check.sh [BUILD_DIR]     (default: build/default)
+# CMAKE and CPACK name other cmake and cpack programs than those on the PATH.
 set -euo pipefail
+cmake=${CMAKE:-cmake}
+cpack=${CPACK:-cpack}
 
 build=$(cd "${1:-build/default}" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-install-check.XXXXXX")
@@ -36,9 +39,9 @@ if grep -q '^VORN_GZIP:FILEPATH=/' "$build/CMakeCache.txt"; then man=.1.gz; fi
 
 stage=$work/stage
 root=$stage/usr
-if ! DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
+if ! DESTDIR=$stage "$cmake" --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
     cat "$work/install.log" >&2
-    echo "install_check: cmake --install failed" >&2
+    echo "install_check: $cmake --install failed" >&2
     exit 1
 fi
 examples=$root/share/vorn/examples
@@ -86,7 +89,7 @@ for page in "${pages[@]}"; do
 done
 
 # The Debian package, made in the temporary folder.
-if cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1; then
+if "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1; then
     pass "cpack makes the Debian package"
     deb=$(ls "$work"/deb/*.deb)
     dpkg-deb --info "$deb" >"$work/info.txt"
