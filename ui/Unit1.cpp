@@ -102,7 +102,6 @@ void TForm1::Attach(TForm2* memoryWindow, TForm3* searchDialog, TForm4* aboutBox
 
 void TForm1::SetUpWindow() {
     setWindowFlags(Qt::Window | kFixedFormTitleBar);
-    AddSansSerifFallbacks(*this);
     // The menu bar stands above the client area and adds to the height.
     ui->centralwidget->setFixedSize(kClientArea);
     layout()->setSizeConstraint(QLayout::SetFixedSize);

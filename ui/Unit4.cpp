@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "ui/form_look.h"
 #include "ui/message_boxes.h"
 #include "ui/text/search_text.h"
 #include "ui_Unit4.h"
@@ -21,24 +20,34 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent), ui(new Ui::TForm4) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    AddSansSerifFallbacks(*this);
     // The rule across the box is a row of underlined blanks (a form file
     // cannot hold a text of blanks alone).
     ui->Label3->setText(QString(kRuleBlanks, QLatin1Char(' ')));
-    // Every label takes the size of its text, as drawn in the fonts at hand;
-    // the rule keeps its width across the box.
-    for (QLabel* label : findChildren<QLabel*>()) {
-        if (label != ui->Label3) {
-            label->setFont(WithMonospaceFallbacks(label->font()));
-            label->adjustSize();
-        }
-    }
     connect(ui->Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
 }
 
 TForm4::~TForm4() {
     delete ui;
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    if (!labelsSized_) {
+        SizeLabels();
+    }
+    QDialog::showEvent(event);
+}
+
+// Every label takes the size of its text, as drawn in the fonts at hand; the
+// rule keeps its width across the box. Done at the first showing, so that
+// start-up does not wait for fonts that only the About box uses.
+void TForm4::SizeLabels() {
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label != ui->Label3) {
+            label->adjustSize();
+        }
+    }
+    labelsSized_ = true;
 }
 
 void TForm4::Button1Click() {

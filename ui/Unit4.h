@@ -16,11 +16,16 @@ public:
     explicit TForm4(QWidget* parent = nullptr);
     ~TForm4() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void SizeLabels();
     void Button1Click();
     void Button2Click();
 
     Ui::TForm4* ui;
+    bool labelsSized_ = false;
 };
 
 }  // namespace vorn
