@@ -111,6 +111,8 @@ void TForm1::SetUpWindow() {
     move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), desktop).topLeft());
 }
 
+// A command's handler runs guarded: an exception that escapes it goes to
+// ApplicationException right here, before it could unwind through the toolkit.
 template <typename Handler>
 void TForm1::Guarded(Handler&& handler) {
     try {
