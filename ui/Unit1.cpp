@@ -87,6 +87,9 @@ TForm1::TForm1(QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    if (Application* app = Application::Current()) {
+        app->SetExceptionHandler(nullptr);
+    }
     delete ui;
 }
 
