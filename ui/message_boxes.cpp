@@ -5,11 +5,31 @@
 #include "ui/text/search_text.h"
 
 namespace vorn {
+namespace {
+
+// A message quotes a test file line or a typed text, which may be megabytes
+// long; laying out such a text would hold the program for minutes. A box
+// shows at most this many characters of its text, the largest search result
+// easily included, and marks a cut text with an ellipsis.
+constexpr qsizetype kLongestBoxText = 4096;
+// A character takes at most this many bytes in UTF-8.
+constexpr std::size_t kLongestCharacter = 4;
+
+}  // namespace
 
 QString BoxText(std::string_view text) {
-    QString result = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const bool tooLong = text.size() > kLongestCharacter * kLongestBoxText;
+    const std::string_view shown = tooLong ? text.substr(0, kLongestCharacter * kLongestBoxText) : text;
+    QString result = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
     result.replace(QString::fromUtf8(kMessageLineBreak.data(), kMessageLineBreak.size()),
                    QStringLiteral("\n"));
+    if (tooLong || result.size() > kLongestBoxText) {
+        result.truncate(kLongestBoxText);
+        if (result.back().isHighSurrogate()) {
+            result.chop(1);
+        }
+        result.append(QChar(0x2026));
+    }
     return result;
 }
 

@@ -10,6 +10,7 @@ namespace vorn {
 
 // A message built by the text layers, its lines joined by kMessageLineBreak,
 // as a message box shows it: one line of the box for each line of the text.
+// A text of more than 4096 characters is cut there and ends in an ellipsis.
 QString BoxText(std::string_view text);
 
 // The message of the unhandled-error box for an error's own message text.
