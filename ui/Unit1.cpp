@@ -81,6 +81,7 @@ TForm1::TForm1(QWidget* parent)
       popupMenu_(new QMenu(this)) {
     InitToolbarImages();
     ui->setupUi(this);
+    UseInstalledFamily(*this);
     SetUpWindow();
     BindCommands();
     FormCreate();

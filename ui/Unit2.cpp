@@ -33,7 +33,7 @@ TForm2::TForm2(QWidget* parent)
       ui(new Ui::TForm2),
       model_(new MemoryGridModel(this)) {
     ui->setupUi(this);
-    AddSansSerifFallbacks(*this);
+    UseInstalledFamily(*this);
     setFixedSize(size());
     setAttribute(Qt::WA_QuitOnClose, false);
     move(kLeft, kTop);
@@ -74,8 +74,9 @@ void TForm2::SetUpGrid() {
 void TForm2::FitRegisterFont() {
     // The lines stay empty until the first refresh, and so the monospaced font
     // is not needed, nor loaded, before it.
-    const QFont font = FitMonospaceWidth(WithMonospaceFallbacks(ui->Label10->font()),
-                                         kWidestRegisterLine, width());
+    QFont font = ui->Label10->font();
+    font.setFamily(InstalledFamily(font.family()));
+    font = FitMonospaceWidth(font, kWidestRegisterLine, width());
     for (QLabel* label : registerLabels_) {
         label->setFont(font);
     }

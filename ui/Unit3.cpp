@@ -37,7 +37,7 @@ TForm3::TForm3(QWidget* parent)
       ui(new Ui::TForm3),
       radioGroup1_(new QButtonGroup(this)) {
     ui->setupUi(this);
-    AddSansSerifFallbacks(*this);
+    UseInstalledFamily(*this);
     setFixedSize(size());
     const std::array items = {ui->RadioGroup1Item0, ui->RadioGroup1Item1, ui->RadioGroup1Item2,
                               ui->RadioGroup1Item3};

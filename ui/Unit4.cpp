@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ui/form_look.h"
 #include "ui/message_boxes.h"
 #include "ui/text/search_text.h"
 #include "ui_Unit4.h"
@@ -17,6 +18,7 @@ constexpr int kRuleBlanks = 211;
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent), ui(new Ui::TForm4) {
     ui->setupUi(this);
+    UseInstalledFamily(*this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
@@ -43,6 +45,7 @@ void TForm4::showEvent(QShowEvent* event) {
 // start-up does not wait for fonts that only the About box uses.
 void TForm4::SizeLabels() {
     for (QLabel* label : findChildren<QLabel*>()) {
+        UseInstalledFamily(*label);
         if (label != ui->Label3) {
             label->adjustSize();
         }

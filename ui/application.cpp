@@ -8,6 +8,8 @@
 #include <exception>
 #include <utility>
 
+#include "ui/form_look.h"
+
 namespace vorn {
 namespace {
 
@@ -19,17 +21,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vorn emulator"));
     // The main menu stays inside the main window, above its client area.
     setAttribute(Qt::AA_DontUseNativeMenuBar);
-    // The forms name the fonts of their design; where these are missing,
-    // fonts of close metrics stand in, so that the texts fit the fixed sizes.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("DejaVu Sans")});
-    for (const QString& typewriter : {QStringLiteral("Courier"), QStringLiteral("Courier New")}) {
-        QFont::insertSubstitutions(typewriter, {QStringLiteral("Liberation Mono"),
-                                                QStringLiteral("DejaVu Sans Mono")});
-    }
     // Menus, message boxes and the standard dialogs in the forms' own font.
-    setFont(QFont(QStringLiteral("MS Sans Serif"), kFontPoints));
+    setFont(QFont(InstalledFamily(QStringLiteral("MS Sans Serif")), kFontPoints));
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     QLocale::setDefault(russian);
     if (qtTranslations_.load(russian, QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -1,23 +1,38 @@
 #include "ui/form_look.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
 namespace vorn {
 
-void AddSansSerifFallbacks(QWidget& widget) {
-    QFont font = widget.font();
-    font.setFamilies({font.family(), "Liberation Sans", "Arial", "DejaVu Sans"});
-    font.setStyleHint(QFont::SansSerif);
-    widget.setFont(font);
+QString InstalledFamily(const QString& design) {
+    static const QStringList installed = QFontDatabase::families();
+    static const QHash<QString, QStringList> standIns = {
+        {QStringLiteral("MS Sans Serif"),
+         {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}},
+        {QStringLiteral("Courier New"),
+         {QStringLiteral("Liberation Mono"), QStringLiteral("Courier"), QStringLiteral("DejaVu Sans Mono")}},
+        {QStringLiteral("Courier"),
+         {QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono")}},
+    };
+    if (installed.contains(design, Qt::CaseInsensitive)) {
+        return design;
+    }
+    for (const QString& family : standIns.value(design)) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            return family;
+        }
+    }
+    return design;
 }
 
-QFont WithMonospaceFallbacks(QFont font) {
-    font.setFamilies({font.family(), "Liberation Mono", "DejaVu Sans Mono"});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
+void UseInstalledFamily(QWidget& widget) {
+    QFont font = widget.font();
+    font.setFamily(InstalledFamily(font.family()));
+    widget.setFont(font);
 }
 
 QFont FitMonospaceWidth(QFont font, int characters, int width) {

@@ -12,15 +12,16 @@ inline constexpr Qt::WindowFlags kFixedFormTitleBar =
     Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
-// The forms name the fonts of their design ("MS Sans Serif", "Courier New").
-// Where a named family is missing, these add fallbacks of close metrics, so
-// that the texts still fit the fixed sizes of the forms.
+// The forms name the fonts of their design ("MS Sans Serif", "Courier New",
+// "Courier"). Where a design family is not installed, an installed family of
+// close metrics stands in, so that the texts still fit the fixed sizes of the
+// forms. Asking for an installed family also spares the font matching its
+// slow search for fallbacks of a missing one.
+QString InstalledFamily(const QString& design);
 
-// Adds sans-serif fallbacks to the widget's own font (the form's default font).
-void AddSansSerifFallbacks(QWidget& widget);
-
-// The widget's own font with monospaced fallbacks.
-QFont WithMonospaceFallbacks(QFont font);
+// Gives the widget's own font its installed family; call it right after
+// setupUi, before anything measures a text.
+void UseInstalledFamily(QWidget& widget);
 
 // Narrows a monospaced font, if need be, so that a line of `characters`
 // characters fits `width` pixels.
