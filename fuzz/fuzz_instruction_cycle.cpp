@@ -46,7 +46,8 @@ Expected ExpectedRegisters(const MachineState& before) {
     if (code == 2) return {e, e, next, Pattern(selected)};
     if (code <= 7) return {e, e, next, b};
     if (code <= 9) return {b, e, next, b};
-    if (code == 11) return {kLinkCell, before.PC, Low(before.Memory[kLinkCell]), Pattern(before.Memory[kLinkCell])};
+    const Word link = before.Memory[kLinkCell];
+    if (code == 11) return {kLinkCell, before.PC, Low(link), Pattern(link)};
     return {b, e, e, b};  // call and the jumps taken
 }
 

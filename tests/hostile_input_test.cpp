@@ -239,8 +239,9 @@ const ContentCase kContents[] = {
     {"MillionZerosBeforeAWord", Bytes(kMillionZeros + "177777\n"), "", {{0, -1}}},
     {"MillionDigitSegment", Bytes("SA " + kMillionNines + "\n"), "Ошибка в числе " + kMillionNines, {}},
     {"MillionDigitStart", Bytes("ra " + kMillionSevens + "\n"), "Ошибка в числе " + kMillionSevens, {}},
-    {"MillionZerosInSections", Bytes("SA " + kMillionZeros + "20\nBA " + kMillionZeros + "3 " + kMillionZeros + "7\n5\n"),
-     "", {{3, 7}, {20, 5}}},
+    {"MillionZerosInSections",
+     Bytes("SA " + kMillionZeros + "20\nBA " + kMillionZeros + "3 " + kMillionZeros + "7\n5\n"), "",
+     {{3, 7}, {20, 5}}},
     // Line ends of other systems.
     {"CrOnlyLineEnds", Bytes("SA 20\r1\r2\r"), "", {}},  // one line: SA 2012
     {"CrOnlyDigits", Repeated("7\r", 2000000), "Ошибка в восьмеричном слове " + kMillionSevens, {}},
@@ -335,8 +336,8 @@ TEST(HostileSizeTest, TenMillionLinesLoadAndAnErrorAfterThemKeepsThem) {
 
 TEST(HostileSizeTest, LineOf200MegabytesLoads) {
     TempFolder folder;
-    const fs::path file =
-        WriteRepeated(folder.Path() / "wide.dat", "abc # ", 200 * kMiB, "\nsa 20 " + std::string(kMiB, 'x') + "\n7\n");
+    const std::string tail = "\nsa 20 " + std::string(kMiB, 'x') + "\n7\n";
+    const fs::path file = WriteRepeated(folder.Path() / "wide.dat", "abc # ", 200 * kMiB, tail);
     MachineState state = Seeded();
     EXPECT_TRUE(Load(state, file.string()).Whole());
     EXPECT_EQ(state.Memory[20], 7);
