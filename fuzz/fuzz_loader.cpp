@@ -115,7 +115,7 @@ bool SameState(const MachineState& a, const MachineState& b) {
 
 struct Outcome {
     bool whole = false;
-    std::vector<std::string> events;  // only the messages, for ReadTestFile
+    std::vector<std::string> events;  // the messages only
     MachineState state;
 };
 
@@ -175,9 +175,8 @@ Outcome LoadFile(const std::filesystem::path& file, std::string_view bytes) {
     if (!outcome.whole) {
         Require(log.events.size() == 2, "hooks called in an order of their own");
         CheckMessage(log.events[1]);
+        outcome.events = {log.events[1]};
     }
-    outcome.events.assign(log.events.begin() + 1, log.events.end());
-    if (outcome.whole) outcome.events.clear();
     return outcome;
 }
 
