@@ -50,7 +50,7 @@ private:
     bool WordLine();
     void StoreWord(std::uint16_t word);
     std::optional<std::uint8_t> SectionAddress(std::string_view formatError, std::string_view addressError);
-    std::string_view NextNumber(std::string_view message);
+    std::string_view NextNumber(std::string_view formatError);
     std::optional<std::int32_t> Decimal(std::string_view text);
     bool Fail(std::string_view prefix, std::string_view text);
     std::string QuotedLine(std::string_view prefix) const;
@@ -100,8 +100,7 @@ bool TestFileLines::StartSection() {
 }
 
 bool TestFileLines::BaseSection() {
-    const std::string formatError = QuotedLine(kBaseFormatError);
-    const std::string_view cellText = NextNumber(formatError);
+    const std::string_view cellText = NextNumber(kBaseFormatError);
     if (cellText.empty()) {
         return false;
     }
@@ -113,7 +112,7 @@ bool TestFileLines::BaseSection() {
     if (cell < kFirstBaseCell || cell > kLastBaseCell) {
         return Fail(kBaseCellError, cellText);
     }
-    const std::string_view valueText = NextNumber(formatError);
+    const std::string_view valueText = NextNumber(kBaseFormatError);
     if (valueText.empty()) {
         return false;
     }
@@ -147,7 +146,7 @@ void TestFileLines::StoreWord(std::uint16_t word) {
 
 std::optional<std::uint8_t> TestFileLines::SectionAddress(std::string_view formatError,
                                                           std::string_view addressError) {
-    const std::string_view text = NextNumber(QuotedLine(formatError));
+    const std::string_view text = NextNumber(formatError);
     if (text.empty()) {
         return std::nullopt;
     }
@@ -164,8 +163,10 @@ std::optional<std::uint8_t> TestFileLines::SectionAddress(std::string_view forma
 }
 
 // The next digit run from the position on, the position moved behind it. With
-// no digit left, shows message and gives an empty text.
-std::string_view TestFileLines::NextNumber(std::string_view message) {
+// no digit left, shows formatError followed by the processed line in double
+// quotes (nothing for an empty formatError) and gives an empty text. The
+// message is built only then: a line may be very long.
+std::string_view TestFileLines::NextNumber(std::string_view formatError) {
     const std::string_view line = line_;
     std::size_t first = position_;
     while (first < line.size() && !IsDigit(line[first])) {
@@ -176,8 +177,8 @@ std::string_view TestFileLines::NextNumber(std::string_view message) {
         ++last;
     }
     position_ = last;
-    if (first == last) {
-        ShowError(hooks_, std::string(message));
+    if (first == last && !formatError.empty()) {
+        ShowError(hooks_, QuotedLine(formatError));
     }
     return line.substr(first, last - first);
 }
