@@ -162,30 +162,9 @@ inline void JumpIf(Registers& r, const MemoryArray& m, std::uint8_t flag) {
     if (r.RP & flag) Jump(r, m);
 }
 
-// One instruction after its fetch; true for the halt.
-inline bool Execute(unsigned operation, Registers& r, MemoryArray& m) {
-    switch (operation) {
-    case 0: return true;
-    case 1: Load(r, m); break;
-    case 2: Store(r, m); break;
-    case 3: Add(r, m); break;
-    case 4: Subtract(r, m); break;
-    case 5: Multiply(r, m); break;
-    case 6: Divide(r, m); break;
-    case 7: Or(r, m); break;
-    case 8: ShiftRight(r, m); break;
-    case 9: ShiftLeft(r, m); break;
-    case 10: Call(r, m); break;
-    case 11: Return(r, m); break;
-    case 12: Jump(r, m); break;
-    case 13: JumpIf(r, m, kFlagS); break;
-    case 14: JumpIf(r, m, kFlagZ); break;
-    default: JumpIf(r, m, kFlagC); break;
-    }
-    return false;
-}
-
-#if defined(__GNUC__)
+// VORN_PORTABLE_DISPATCH builds the portable loop on any compiler (the tests
+// check both loops).
+#if defined(__GNUC__) && !defined(VORN_PORTABLE_DISPATCH)
 // The run loop with one dispatch after every operation (labels as values),
 // so that the processor predicts each operation's successor on its own.
 RunOutcome Run(MachineState& state, std::uint64_t maxSteps) {
@@ -227,6 +206,30 @@ bound_reached:
     return {false, maxSteps};
 }
 #else
+// One instruction after its fetch; true for the halt.
+inline bool Execute(unsigned operation, Registers& r, MemoryArray& m) {
+    switch (operation) {
+    case 0: return true;
+    case 1: Load(r, m); break;
+    case 2: Store(r, m); break;
+    case 3: Add(r, m); break;
+    case 4: Subtract(r, m); break;
+    case 5: Multiply(r, m); break;
+    case 6: Divide(r, m); break;
+    case 7: Or(r, m); break;
+    case 8: ShiftRight(r, m); break;
+    case 9: ShiftLeft(r, m); break;
+    case 10: Call(r, m); break;
+    case 11: Return(r, m); break;
+    case 12: Jump(r, m); break;
+    case 13: JumpIf(r, m, kFlagS); break;
+    case 14: JumpIf(r, m, kFlagZ); break;
+    default: JumpIf(r, m, kFlagC); break;
+    }
+    return false;
+}
+
+// The run loop of compilers without labels as values.
 RunOutcome Run(MachineState& state, std::uint64_t maxSteps) {
     Registers r(state);
     RunOutcome outcome;
@@ -255,10 +258,7 @@ Word SetFlags(MachineState& state, std::int32_t exact) noexcept {
 }
 
 bool ExecuteStep(MachineState& state) noexcept {
-    Registers r(state);
-    const bool halted = Execute(Fetch(r, state.Memory), r, state.Memory);
-    r.StoreInto(state);
-    return halted;
+    return Run(state, 1).halted;
 }
 
 RunOutcome RunProgramFor(MachineState& state, std::uint64_t maxSteps) noexcept {
