@@ -19,6 +19,8 @@ constexpr int kFontPoints = 8;
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vorn emulator"));
+    // The desktop matches the running program with its entry, vorn.desktop.
+    setDesktopFileName(QStringLiteral("vorn"));
     // The main menu stays inside the main window, above its client area.
     setAttribute(Qt::AA_DontUseNativeMenuBar);
     // Menus, message boxes and the standard dialogs in the forms' own font.
