@@ -20,22 +20,26 @@ OctalRun ReadOctal(std::string_view digits) {
 }
 
 std::optional<std::uint16_t> BareWord(std::string_view line) {
-    std::size_t digits = 0;
-    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '7') {
-        ++digits;
+    // One pass reads the digits and their value together.
+    std::uint32_t value = 0;
+    std::size_t rest = 0;
+    for (; rest < line.size(); ++rest) {
+        const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(line[rest]) - '0');
+        if (digit > 7) {
+            break;
+        }
+        value = std::min(value * 8 + digit, kLargestWord + 1);
     }
-    std::size_t rest = digits;
+    if (rest == 0 || value > kLargestWord) {
+        return std::nullopt;
+    }
     while (rest < line.size() && IsBlank(line[rest])) {
         ++rest;
     }
-    if (digits == 0 || (rest < line.size() && line[rest] != '#')) {
+    if (rest < line.size() && line[rest] != '#') {
         return std::nullopt;
     }
-    const OctalRun run = ReadOctal(line.substr(0, digits));
-    if (run.value > kLargestWord) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint16_t>(run.value);
+    return static_cast<std::uint16_t>(value);
 }
 
 LineKind KindOf(std::string_view line) {
