@@ -27,6 +27,7 @@
 #include <stdexcept>
 
 #include "ui/application.h"
+#include "tests/ui_fixtures/program_session.h"
 #include "ui/program_windows.h"
 
 using vorn::ProgramWindows;
@@ -90,9 +91,7 @@ class UiMainTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    QString startFolder_;
-    std::unique_ptr<ProgramWindows> windows_;
+    std::unique_ptr<vorn::test_support::ProgramSession> session_;
     std::unique_ptr<QObject> polls_;  // the answers a test waits to give
 
     template <typename T>
@@ -100,31 +99,14 @@ private:
         return AnswerModal<T>(polls_.get(), title, std::move(answer));
     }
 
-    vorn::TForm1& Form1() { return windows_->form1; }
+    vorn::TForm1& Form1() { return session_->Form1(); }
     template <typename T = QWidget>
     T* Control(const QString& name) {
-        T* control = Form1().findChild<T*>(name);
-        if (control == nullptr) {
-            qFatal("no control %s", qPrintable(name));
-        }
-        return control;
+        return session_->Control<T>(name);
     }
-    QTableView* Grid() { return windows_->form2.findChild<QTableView*>("StringGrid2"); }
     int SelectedRow() {
-        const QModelIndexList rows = Grid()->selectionModel()->selectedRows();
+        const QModelIndexList rows = session_->Grid()->selectionModel()->selectedRows();
         return rows.size() == 1 ? rows.front().row() : -1;
-    }
-    QString GridText(int row, int column) {
-        return Grid()->model()->index(row, column).data().toString();
-    }
-    void WriteFile(const QString& name, const QByteArray& content) {
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-    void Load(const QByteArray& content) {
-        WriteFile("program.dat", content);
-        Form1().LoadFile("program.dat");
     }
     // Every one of the twelve controls is enabled (or disabled) as told.
     void VerifyProgramCommands(bool enabled) {
@@ -165,29 +147,23 @@ private:
 
 private slots:
     void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        startFolder_ = QDir::currentPath();
-        QDir::setCurrent(folder_->path());
         polls_ = std::make_unique<QObject>();
-        windows_ = std::make_unique<ProgramWindows>();
-        windows_->Show();
+        session_ = std::make_unique<vorn::test_support::ProgramSession>();
+        QVERIFY(session_->HasFolder());
         QVERIFY(QTest::qWaitForWindowActive(&Form1()));
     }
 
     void cleanup() {
         polls_.reset();
-        windows_.reset();
-        QDir::setCurrent(startFolder_);
-        folder_.reset();
+        session_.reset();
     }
 
     void startUpShowsOnlyTheMainWindowWithProgramCommandsOff() {
         QCOMPARE(QCoreApplication::applicationName(), QString("Vorn emulator"));
         QCOMPARE(Form1().windowTitle(), QString("Эмулятор машины Vorn"));
-        QVERIFY(!windows_->form2.isVisible());
-        QVERIFY(!windows_->form3.isVisible());
-        QVERIFY(!windows_->form4.isVisible());
+        QVERIFY(!session_->Windows().form2.isVisible());
+        QVERIFY(!session_->Windows().form3.isVisible());
+        QVERIFY(!session_->Windows().form4.isVisible());
         VerifyProgramCommands(false);
         for (const char* name : {"Button1", "Button6", "ToolButton1", "ToolButton9", "ToolButton11"}) {
             QVERIFY2(Control(name)->isEnabled(), name);
@@ -205,7 +181,7 @@ private slots:
         QCOMPARE(Control<QToolButton>("ToolButton3")->toolTip(), QString("Полное выполнение программы"));
         // The memory window stands to the right of the main window.
         const QRect frame = Form1().frameGeometry();
-        QCOMPARE(windows_->form2.pos(), QPoint(frame.x() + frame.width(), 103));
+        QCOMPARE(session_->Windows().form2.pos(), QPoint(frame.x() + frame.width(), 103));
     }
 
     void loadSwitchesTheProgramCommands_data() {
@@ -219,7 +195,7 @@ private slots:
     void loadSwitchesTheProgramCommands() {
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
-        Load(kCopyProgram);
+        session_->Load(kCopyProgram);
         VerifyProgramCommands(true);
         QString shown;
         auto answered = Answer<QMessageBox>("Ошибка выполнения операции", [&](QMessageBox* box) {
@@ -231,7 +207,7 @@ private slots:
             QFile::remove("program.dat");
             Form1().LoadFile("program.dat");
         } else {
-            Load(content);
+            session_->Load(content);
         }
         QCOMPARE(*answered, !message.isEmpty());
         QCOMPARE(shown, message);
@@ -250,36 +226,36 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, sak);
         QFETCH(QString, cell13);
-        Load(kCopyProgram);
+        session_->Load(kCopyProgram);
         // The memory window is hidden: the refresh takes effect all the same.
         Control<QPushButton>(button)->click();
         QCOMPARE(int{Form1().State().SAK}, sak);
         QVERIFY(Form1().findChild<QProgressDialog*>() == nullptr);
         Control<QPushButton>("Button4")->click();
-        QVERIFY(windows_->form2.isVisible());
+        QVERIFY(session_->Windows().form2.isVisible());
         QCOMPARE(SelectedRow(), sak);
-        QCOMPARE(GridText(13, 8), cell13);
+        QCOMPARE(session_->GridText(13, 8), cell13);
     }
 
     void memoryWindowCommandTogglesAndReopensAfterTheCloseBox() {
-        Load(kCopyProgram);
+        session_->Load(kCopyProgram);
         auto* command = Control<QPushButton>("Button4");
         command->click();
-        QVERIFY(windows_->form2.isVisible());
+        QVERIFY(session_->Windows().form2.isVisible());
         Control<QAction>("N8")->trigger();
-        QVERIFY(!windows_->form2.isVisible());
+        QVERIFY(!session_->Windows().form2.isVisible());
         command->click();
-        windows_->form2.close();
-        QVERIFY(!windows_->form2.isVisible());
+        session_->Windows().form2.close();
+        QVERIFY(!session_->Windows().form2.isVisible());
         Control<QToolButton>("ToolButton7")->click();
-        QVERIFY(windows_->form2.isVisible());
+        QVERIFY(session_->Windows().form2.isVisible());
     }
 
     void testFileListIsSortedAndLoadsTheChosenFile() {
         for (const char* name : {"b.dat", "C.dat", "a.dat", "test10.dat", "test2.dat", "notes.txt"}) {
-            WriteFile(name, "SA 8\n18\n");
+            session_->WriteFile(name, "SA 8\n18\n");
         }
-        WriteFile("x&y.dat", kCopyProgram);
+        session_->WriteFile("x&y.dat", kCopyProgram);
         QVERIFY(QDir().mkdir("old.dat"));
         Control<QPushButton>("Button1")->click();
         auto* popup = Control<QMenu>("PopupMenu1");
@@ -294,7 +270,7 @@ private slots:
 
         // The list is built anew at every click.
         QVERIFY(QFile::remove("a.dat"));
-        WriteFile("new.dat", "");
+        session_->WriteFile("new.dat", "");
         Control<QPushButton>("Button1")->click();
         QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(popup));
         QCOMPARE(PopupCaptions(), QStringList({"Открыть...", "C.dat", "b.dat", "new.dat", "old.dat",
@@ -303,7 +279,7 @@ private slots:
     }
 
     void openDialogLoadsTheConfirmedFileAndCancelLoadsNothing() {
-        WriteFile("program.dat", kCopyProgram);
+        session_->WriteFile("program.dat", kCopyProgram);
         auto confirmed = Answer<QFileDialog>("Открыть", [&](QFileDialog* dialog) {
             QCOMPARE(dialog->objectName(), QString("OpenDialog1"));
             QCOMPARE(dialog->nameFilters(),
@@ -319,7 +295,7 @@ private slots:
         QCOMPARE(int{Form1().State().SAK}, 8);
 
         // "Открыть..." of the test file list, cancelled: nothing changes.
-        WriteFile("program.dat", "SA 8\n18\n");
+        session_->WriteFile("program.dat", "SA 8\n18\n");
         auto cancelled = Answer<QFileDialog>("Открыть", [](QFileDialog* dialog) { dialog->reject(); });
         Control<QPushButton>("Button1")->click();
         QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
@@ -356,7 +332,7 @@ private slots:
         QFETCH(int, start);
         QFETCH(QString, caption);
         QFETCH(QStringList, lines);
-        Load("SA 10\n377\nSA 255\n377\nRA 8\n");
+        session_->Load("SA 10\n377\nSA 255\n377\nRA 8\n");
         auto asked = Answer<QDialog>("Введите информацию о слове", [&](QDialog* dialog) {
             dialog->findChild<QLineEdit*>("Edit1")->setText(text);
             for (QRadioButton* item : dialog->findChildren<QRadioButton*>()) {
@@ -401,7 +377,7 @@ private slots:
     }
 
     void unhandledErrorBoxDescribesTheErrorAndNoGoesOn() {
-        Load(kCopyProgram);
+        session_->Load(kCopyProgram);
         auto answered = Answer<QMessageBox>("Необработанная ошибка", [](QMessageBox* box) {
             QCOMPARE(BoxLines(box), QStringList({"Программная ошика", "Описание:", "\"abc\"",
                                                  "Рекомендуется закрыть программу", "Сделать это?"}));
@@ -438,11 +414,11 @@ private slots:
         Control<QAction>("N12")->trigger();
         QVERIFY(*opened);
         QVERIFY(messageShown);
-        QVERIFY(!windows_->form4.isVisible());
+        QVERIFY(!session_->Windows().form4.isVisible());
     }
 
     void endlessProgramStopsFromItsProgressDialog() {
-        Load(kEndlessLoop);
+        session_->Load(kEndlessLoop);
         QString count;
         auto stopped = Answer<QProgressDialog>("Выполнение программы", [&](QProgressDialog* dialog) {
             count = dialog->labelText();
@@ -472,7 +448,7 @@ private slots:
 
     void programEnds() {
         QFETCH(QString, how);
-        Load(kEndlessLoop);
+        session_->Load(kEndlessLoop);
         Control<QPushButton>("Button4")->click();
         QTimer watchdog;
         watchdog.setSingleShot(true);

@@ -25,6 +25,7 @@
 #include "loader/test_file_loader.h"
 #include "machine/instruction_cycle.h"
 #include "ui/application.h"
+#include "tests/ui_fixtures/program_session.h"
 #include "ui/program_windows.h"
 #include "ui/text/memory_text.h"
 
@@ -97,38 +98,24 @@ class UiStressTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    QString startFolder_;
-    std::unique_ptr<vorn::ProgramWindows> windows_;
+    std::unique_ptr<vorn::test_support::ProgramSession> session_;
     std::unique_ptr<ModalAnswers> answers_;
 
-    vorn::TForm1& Form1() { return windows_->form1; }
+    vorn::TForm1& Form1() { return session_->Form1(); }
     template <typename T = QPushButton>
     T* Control(const char* name) {
-        T* control = Form1().findChild<T*>(name);
-        if (control == nullptr) qFatal("no control %s", name);
-        return control;
+        return session_->Control<T>(name);
     }
-    QTableView* Grid() { return windows_->form2.findChild<QTableView*>("StringGrid2"); }
-    QString GridText(int row, int column) { return Grid()->model()->index(row, column).data().toString(); }
     bool CommandsOn() { return Control("Button2")->isEnabled() && Control<QAction>("N6")->isEnabled(); }
-
-    void Load(const QByteArray& content) {
-        QFile file("program.dat");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
-        Form1().LoadFile("program.dat");
-    }
 
     // The grid row of cell and the register lines show state.
     void VerifyMemoryWindowShows(const vorn::MachineState& state, int cell) {
         const vorn::MemoryRow texts = vorn::MemoryRowTexts(state.Memory[cell]);
         for (int column = 1; column <= 8; ++column) {
-            QCOMPARE(GridText(cell, column), QString::fromStdString(texts[column - 1]));
+            QCOMPARE(session_->GridText(cell, column), QString::fromStdString(texts[column - 1]));
         }
         QStringList labels;
-        for (const QLabel* label : windows_->form2.findChildren<QLabel*>()) labels << label->text();
+        for (const QLabel* label : session_->Windows().form2.findChildren<QLabel*>()) labels << label->text();
         for (const std::string& line : vorn::RegisterLines(state)) {
             QVERIFY2(labels.contains(QString::fromStdString(line)), line.c_str());
         }
@@ -158,31 +145,25 @@ private:
 
 private slots:
     void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        startFolder_ = QDir::currentPath();
-        QDir::setCurrent(folder_->path());
         answers_ = std::make_unique<ModalAnswers>();
         answers_->On(kErrorBox, ClickOk);
-        windows_ = std::make_unique<vorn::ProgramWindows>();
-        windows_->Show();
+        session_ = std::make_unique<vorn::test_support::ProgramSession>();
+        QVERIFY(session_->HasFolder());
         QVERIFY(QTest::qWaitForWindowActive(&Form1()));
     }
 
     void cleanup() {
         answers_.reset();
-        windows_.reset();
-        QDir::setCurrent(startFolder_);
-        folder_.reset();
+        session_.reset();
     }
 
     // Step held down: thousands of Steps in a row, from the push button and
     // the toolbar, each painted in the memory window before the next.
     void stepHeldDownWithTheMemoryWindowShown() {
         constexpr int kSteps = 3000;
-        Load(kCountingLoop);
+        session_->Load(kCountingLoop);
         Control("Button4")->click();
-        QVERIFY(QTest::qWaitForWindowExposed(&windows_->form2));
+        QVERIFY(QTest::qWaitForWindowExposed(&session_->Windows().form2));
         for (int step = 0; step < kSteps; ++step) {
             QWidget* control = step % 2 ? static_cast<QWidget*>(Control<QToolButton>("ToolButton4"))
                                         : Control("Button3");
@@ -191,7 +172,7 @@ private slots:
         }
         const vorn::MachineState expected = Reference(kCountingLoop, kSteps, "reference.dat");
         QVERIFY(SameState(Form1().State(), expected));
-        QCOMPARE(Grid()->selectionModel()->selectedRows().value(0).row(), int{expected.SAK});
+        QCOMPARE(session_->Grid()->selectionModel()->selectedRows().value(0).row(), int{expected.SAK});
         VerifyMemoryWindowShows(expected, 21);
         QCOMPARE(answers_->Count(kErrorBox), 0);
     }
@@ -199,15 +180,15 @@ private slots:
     // Loads, good and failed, while a search result box stays open: the box
     // keeps its text, the loads their usual outcome.
     void loadsWhileASearchResultBoxIsOpen() {
-        Load("SA 10\n377\nRA 8\n");
+        session_->Load("SA 10\n377\nRA 8\n");
         SearchHex("ff");
         QTRY_COMPARE(ResultBoxes().size(), 1);
         QMessageBox* box = ResultBoxes().front();
         const QString text = box->text();
 
-        Load("SA 11\n377\nRA 8\n");
+        session_->Load("SA 11\n377\nRA 8\n");
         QVERIFY(CommandsOn());
-        Load("SA 12\n18\n");
+        session_->Load("SA 12\n18\n");
         QVERIFY(!CommandsOn());
         QCOMPARE(answers_->Count(kErrorBox), 1);
         QCOMPARE(ResultBoxes(), QList<QMessageBox*>{box});
@@ -215,7 +196,7 @@ private slots:
         QVERIFY(!box->isModal());
 
         // A further search shows a box of its own, with the new memory.
-        Load("SA 12\n377\nRA 8\n");
+        session_->Load("SA 12\n377\nRA 8\n");
         SearchHex("ff");
         QTRY_COMPARE(ResultBoxes().size(), 2);
         for (QMessageBox* open : ResultBoxes()) open->button(QMessageBox::Ok)->click();
@@ -226,18 +207,18 @@ private slots:
     // commands go off, the memory window keeps the last good load, the
     // machine keeps what the failed file's first lines stored.
     void failedLoadRightAfterASuccessfulOne() {
-        Load("RA 8\n");
+        session_->Load("RA 8\n");
         Control("Button4")->click();
-        QVERIFY(windows_->form2.isVisible());
+        QVERIFY(session_->Windows().form2.isVisible());
         for (int round = 1; round <= 100; ++round) {
             const QByteArray number = QByteArray::number(round, 8);
-            Load("SA 20\n" + number + "\nRA 8\n");
+            session_->Load("SA 20\n" + number + "\nRA 8\n");
             QVERIFY(CommandsOn());
-            Load(round % 2 ? "SA 21\n" + number + "\n9\n" : QByteArray("SA 21\n" + number + "\nSA 3\n"));
+            session_->Load(round % 2 ? "SA 21\n" + number + "\n9\n" : QByteArray("SA 21\n" + number + "\nSA 3\n"));
             QVERIFY(!CommandsOn());
             QCOMPARE(int{Form1().State().Memory[21]}, round);
-            QCOMPARE(GridText(20, 8), QString::number(round));
-            QCOMPARE(GridText(21, 8), QString::number(round - 1));
+            QCOMPARE(session_->GridText(20, 8), QString::number(round));
+            QCOMPARE(session_->GridText(21, 8), QString::number(round - 1));
             QFile::remove("program.dat");
             Form1().LoadFile("program.dat");
             QCOMPARE(answers_->Count(kErrorBox), 2 * round);
@@ -264,9 +245,9 @@ private slots:
             box->button(box->buttons().size() == 1 ? QMessageBox::Ok : QMessageBox::No)->click();
         });
         if (caption == kErrorBox) {
-            Load("RA" + QByteArray(64 << 20, ' ') + "\n");
+            session_->Load("RA" + QByteArray(64 << 20, ' ') + "\n");
         } else {
-            Load("RA 8\n");
+            session_->Load("RA 8\n");
             answers_->On("Введите информацию о слове", [](QWidget* dialog) {
                 dialog->findChild<QLineEdit*>("Edit1")->setText(QString(1 << 20, '1'));
                 for (QRadioButton* item : dialog->findChildren<QRadioButton*>()) {
@@ -285,7 +266,7 @@ private slots:
     // Exit while a run is under way: the run stops between two instructions
     // and the program ends, with the memory window and a result box open.
     void exitWhileALongRunIsUnderWay() {
-        Load(kCountingLoop);
+        session_->Load(kCountingLoop);
         Control("Button4")->click();
         SearchHex("1");
         QTRY_COMPARE(ResultBoxes().size(), 1);
