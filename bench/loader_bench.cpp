@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "loader/test_file_loader.h"
+#include "core/loader/test_file_loader.h"
 #include "tests/loader_fixtures/temp_folder.h"
 
 namespace vorn {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "machine/instruction_cycle.h"
+#include "core/machine/instruction_cycle.h"
 
 namespace vorn {
 namespace {

@@ -51,7 +51,7 @@ int RunChild(const std::string& mode, int argc, char** argv) {
         return ReportShown(window);
     }
     vorn::Application app(argc, argv);
-    vorn::ProgramWindows windows;
+    vorn::ProgramWindows windows(app);
     windows.Show();
     return ReportShown(windows.form1);
 }

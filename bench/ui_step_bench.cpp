@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <random>
 
-#include "machine/instruction_cycle.h"
-#include "machine/machine_state.h"
+#include "core/machine/instruction_cycle.h"
+#include "core/machine/machine_state.h"
 #include "ui/Unit2.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "machine/instruction_cycle.h"
+#include "core/machine/instruction_cycle.h"
 
 namespace vorn {
 

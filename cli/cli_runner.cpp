@@ -6,19 +6,12 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/state_dump.h"
-#include "loader/test_file_loader.h"
-#include "machine/instruction_cycle.h"
-#include "ui/text/search_text.h"
+#include "core/emulator/emulator.h"
+#include "core/support/overloaded.h"
+#include "core/text/message_text.h"
 
 namespace vorn {
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // How a command that did not succeed ended: its status and its line on err.
 struct Failure {
@@ -31,35 +24,34 @@ using Outcome = std::optional<Failure>;
 // the message line break.
 std::string ResultLines(const std::string& text) {
     std::string lines;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(kMessageLineBreak, from)) != std::string::npos;
-         from = at + kMessageLineBreak.size()) {
-        lines.append(text, from, at - from) += '\n';
-    }
-    lines.append(text, from) += '\n';
+    for (const std::string_view line : MessageLines(text)) lines.append(line) += '\n';
     return lines;
 }
 
-// One machine state and the commands on it; what they print to stdout is
-// gathered in out so that it leaves in one write.
+// The commands on one emulator; what they print to stdout is gathered in
+// out so that it leaves in one write.
 class Session {
 public:
     Session(std::uint64_t maxSteps, std::string& out) : maxSteps_(maxSteps), out_(out) {}
 
-    const MachineState& State() const { return state_; }
+    const MachineState& State() const { return emulator_.State(); }
 
     // Executes one command; an error that escapes it is unhandled.
     Outcome Execute(const Command& command) {
         try {
             return std::visit([this](const auto& c) { return Do(c); }, command);
         } catch (const std::exception& e) {
-            return Failure{ExitStatus::kUnhandledError, "Необработанная ошибка: " + std::string(e.what())};
+            return Unhandled(e.what());
         } catch (...) {
-            return Failure{ExitStatus::kUnhandledError, "Необработанная ошибка: неизвестная ошибка"};
+            return Unhandled("неизвестная ошибка");
         }
     }
 
 private:
+    static Failure Unhandled(std::string_view message) {
+        return Failure{ExitStatus::kUnhandledError, UnhandledErrorLine(message)};
+    }
+
     Outcome Do(const LoadCommand& load) {
         std::string error;
         const LoaderHooks hooks{
@@ -69,34 +61,38 @@ private:
             [](bool) {},
             [] {},
         };
-        LoadTestFile(state_, load.file, hooks);
+        emulator_.Load(load.file, hooks);
         if (error.empty()) return std::nullopt;
         return Failure{ExitStatus::kOperationError, error};
     }
 
     Outcome Do(const RunCommand&) {
-        if (RunProgramFor(state_, maxSteps_).halted) return std::nullopt;
-        return Failure{ExitStatus::kStepLimit, "Достигнут предел числа шагов (" + std::to_string(maxSteps_) +
-                                                   "): команда останова не выполнена"};
+        if (emulator_.Run(maxSteps_).halted) return std::nullopt;
+        return Failure{ExitStatus::kStepLimit, StepLimitText(maxSteps_)};
     }
 
-    // Halts count as steps and do not stop: each bounded run ends at a halt
-    // or at the count, and the next one goes on from there.
     Outcome Do(const StepCommand& step) {
-        for (std::uint64_t left = step.count; left > 0;) left -= RunProgramFor(state_, left).steps;
+        emulator_.Step(step.count);
         return std::nullopt;
     }
 
     Outcome Do(const FindCommand& find) {
-        if (find.text.empty()) return std::nullopt;
-        const auto value = ConvertSearchWord(find.text, find.base);
-        if (const auto* error = std::get_if<SearchError>(&value))
-            return Failure{ExitStatus::kOperationError, error->message};
-        out_ += ResultLines(SearchResultText(FindWord(state_.Memory, std::get<std::uint16_t>(value), find.start)));
-        return std::nullopt;
+        return std::visit(
+            Overloaded{
+                [](const SearchSkipped&) -> Outcome { return std::nullopt; },
+                [this](const SearchFound& found) -> Outcome {
+                    out_ += ResultLines(found.text);
+                    return std::nullopt;
+                },
+                [](const SearchRefused& refused) -> Outcome {
+                    return Failure{ExitStatus::kOperationError, refused.message};
+                },
+                [](const SearchFailed& failed) -> Outcome { return Unhandled(failed.message); },
+            },
+            emulator_.Search({find.text, find.base}, find.start));
     }
 
-    MachineState state_;
+    Emulator emulator_;
     std::uint64_t maxSteps_;
     std::string& out_;
 };
@@ -136,7 +132,7 @@ int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     // Output that did not reach its destination, on a full disk say, is no
     // success.
     if (!out.flush()) {
-        err << "Необработанная ошибка: не удалось записать результат\n";
+        err << UnhandledErrorLine("не удалось записать результат") << '\n';
         return static_cast<int>(ExitStatus::kUnhandledError);
     }
     return static_cast<int>(status);

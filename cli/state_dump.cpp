@@ -1,6 +1,6 @@
 #include "cli/state_dump.h"
 
-#include "ui/text/memory_text.h"
+#include "core/text/memory_text.h"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace vorn {
 

@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/machine_image.h"
-#include "machine/instruction_cycle.h"
+#include "core/machine/instruction_cycle.h"
 
 namespace vorn::fuzz {
 namespace {

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "loader/file_input.h"
-#include "loader/test_file_loader.h"
-#include "loader/test_file_reader.h"
-#include "loader/utf8.h"
+#include "core/loader/file_input.h"
+#include "core/loader/test_file_loader.h"
+#include "core/loader/test_file_reader.h"
+#include "core/loader/utf8.h"
 
 namespace vorn::fuzz {
 namespace {

@@ -9,8 +9,8 @@
 #include <variant>
 
 #include "fuzz/fuzz_check.h"
-#include "loader/utf8.h"
-#include "ui/text/search_text.h"
+#include "core/loader/utf8.h"
+#include "core/text/search_text.h"
 
 namespace vorn::fuzz {
 namespace {

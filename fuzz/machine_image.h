@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace vorn::fuzz {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/machine_image.h"
-#include "loader/test_file_loader.h"
+#include "core/loader/test_file_loader.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "loader/test_file_loader.h"
-#include "machine/instruction_cycle.h"
-#include "ui/text/search_text.h"
+#include "core/loader/test_file_loader.h"
+#include "core/machine/instruction_cycle.h"
+#include "core/text/search_text.h"
 
 namespace vorn {
 namespace {

@@ -27,10 +27,10 @@
 #include <unistd.h>
 #endif
 
-#include "loader/line_reader.h"
-#include "loader/test_file_list.h"
-#include "loader/test_file_loader.h"
-#include "loader/utf8.h"
+#include "core/loader/line_reader.h"
+#include "core/loader/test_file_list.h"
+#include "core/loader/test_file_loader.h"
+#include "core/loader/utf8.h"
 #include "tests/loader_fixtures/temp_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -16,11 +16,11 @@
 #include <unistd.h>
 #endif
 
-#include "loader/cp1251.h"
-#include "loader/line_reader.h"
-#include "loader/test_file_loader.h"
-#include "loader/test_file_reader.h"
-#include "loader/utf8.h"
+#include "core/loader/cp1251.h"
+#include "core/loader/line_reader.h"
+#include "core/loader/test_file_loader.h"
+#include "core/loader/test_file_reader.h"
+#include "core/loader/utf8.h"
 #include "tests/loader_fixtures/temp_folder.h"
 
 namespace vorn {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <tuple>
 
-#include "machine/instruction_cycle.h"
+#include "core/machine/instruction_cycle.h"
 
 namespace vorn {
 namespace {

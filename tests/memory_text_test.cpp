@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/text/memory_text.h"
+#include "core/text/memory_text.h"
 
 namespace vorn {
 namespace {

@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <array>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 #include "ui/Unit2.h"
 
 using vorn::MachineState;

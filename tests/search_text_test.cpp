@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/text/search_text.h"
+#include "core/text/search_text.h"
 
 namespace vorn {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "loader/test_file_list.h"
-#include "loader/test_file_loader.h"
+#include "core/loader/test_file_list.h"
+#include "core/loader/test_file_loader.h"
 #include "tests/loader_fixtures/temp_folder.h"
 
 namespace vorn {

@@ -22,12 +22,12 @@
 #include <memory>
 #include <string>
 
-#include "loader/test_file_loader.h"
-#include "machine/instruction_cycle.h"
+#include "core/loader/test_file_loader.h"
+#include "core/machine/instruction_cycle.h"
 #include "ui/application.h"
 #include "tests/ui_fixtures/program_session.h"
 #include "ui/program_windows.h"
-#include "ui/text/memory_text.h"
+#include "core/text/memory_text.h"
 
 namespace {
 

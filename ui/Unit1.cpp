@@ -13,15 +13,15 @@
 #include <utility>
 #include <variant>
 
-#include "loader/test_file_list.h"
-#include "machine/instruction_cycle.h"
+#include "core/loader/test_file_list.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
-#include "ui/application.h"
 #include "ui/form_look.h"
 #include "ui/message_boxes.h"
-#include "ui/text/search_text.h"
+#include "core/support/overloaded.h"
+#include "core/text/message_text.h"
+#include "ui/application.h"
 #include "ui_Unit1.h"
 
 // The toolbar images live in the resources of the static library.
@@ -34,6 +34,7 @@ namespace {
 
 constexpr QSize kClientArea{258, 186};
 
+
 // Tag of an entry of the test file list: the open dialog, or a file.
 constexpr char kTagProperty[] = "tag";
 constexpr int kOpenDialogTag = 1;
@@ -42,27 +43,6 @@ constexpr int kFileTag = 0;
 // A menu caption that shows the file name as it is (no accelerator marks).
 QString MenuCaption(const std::string& fileName) {
     return QString::fromStdString(fileName).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-struct SearchWord {
-    std::string valueText;
-    int base = 10;
-};
-
-// A search request is the value text, "|" and the base code digit. The split
-// is at the last "|", so that a "|" pasted into the value text cannot change
-// the base.
-std::optional<SearchWord> SplitSearchRequest(const std::string& request) {
-    const std::size_t bar = request.rfind('|');
-    if (bar == std::string::npos || bar + 1 >= request.size()) {
-        return std::nullopt;
-    }
-    const char code = request[bar + 1];
-    if (code < '0' || code > '9') {
-        return std::nullopt;
-    }
-    const int digit = code - '0';
-    return SearchWord{request.substr(0, bar), digit == 0 ? 10 : 2 * digit};
 }
 
 }  // namespace
@@ -74,7 +54,7 @@ TForm1::TForm1(QWidget* parent)
              [this](bool enabled) { SetProgramCommands(enabled); },
              [this] {
                  if (memoryWindow_ != nullptr) {
-                     memoryWindow_->RefreshMemoryView(state_);
+                     memoryWindow_->RefreshMemoryView(emulator_.State());
                  }
              }},
       run_(this),
@@ -84,13 +64,9 @@ TForm1::TForm1(QWidget* parent)
     UseInstalledFamily(*this);
     SetUpWindow();
     BindCommands();
-    FormCreate();
 }
 
 TForm1::~TForm1() {
-    if (Application* app = Application::Current()) {
-        app->SetExceptionHandler(nullptr);
-    }
     delete ui;
 }
 
@@ -168,12 +144,6 @@ void TForm1::BindCommands() {
             [this](QAction* item) { Guarded([&] { OpenFromListItem(item); }); });
 }
 
-void TForm1::FormCreate() {
-    if (Application* app = Application::Current()) {
-        app->SetExceptionHandler([this](const std::string& message) { ApplicationException(message); });
-    }
-}
-
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && !memoryWindowPlaced_) {
         FormActivate();
@@ -198,7 +168,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::LoadFile(const std::string& fileName) {
-    LoadTestFile(state_, fileName, hooks_);
+    emulator_.Load(fileName, hooks_);
 }
 
 void TForm1::SetProgramCommands(bool enabled) {
@@ -292,18 +262,18 @@ std::string TForm1::RunOpenDialog() {
 }
 
 void TForm1::Button2Click() {
-    run_.Execute(state_);
+    run_.Execute(emulator_);
     ShowMachineAfterRun();
 }
 
 void TForm1::Button3Click() {
-    StepProgram(state_);
+    emulator_.Step();
     ShowMachineAfterRun();
 }
 
 void TForm1::ShowMachineAfterRun() {
-    memoryWindow_->SelectMemoryRow(state_.SAK);
-    memoryWindow_->RefreshMemoryView(state_);
+    memoryWindow_->SelectMemoryRow(State().SAK);
+    memoryWindow_->RefreshMemoryView(State());
 }
 
 void TForm1::Button4Click() {
@@ -316,13 +286,15 @@ void TForm1::Button5Click() {
     if (!word) {
         return;
     }
-    const auto value = ConvertSearchWord(word->valueText, word->base);
-    if (const auto* error = std::get_if<SearchError>(&value)) {
-        ShowOperationError(error->message);
-        return;
-    }
-    const auto cells = FindWord(state_.Memory, std::get<std::uint16_t>(value), request.startCell);
-    ShowModelessBox(this, QStringLiteral("Результаты поиска"), SearchResultText(cells));
+    std::visit(Overloaded{
+                   [](const SearchSkipped&) {},
+                   [this](const SearchFound& found) {
+                       ShowModelessBox(this, QStringLiteral("Результаты поиска"), found.text);
+                   },
+                   [this](const SearchRefused& refused) { ShowOperationError(refused.message); },
+                   [this](const SearchFailed& failed) { ApplicationException(failed.message); },
+               },
+               emulator_.Search(*word, request.startCell));
 }
 
 void TForm1::N12Click() {

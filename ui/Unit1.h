@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "loader/test_file_loader.h"
-#include "machine/machine_state.h"
+#include "core/emulator/emulator.h"
 #include "ui/program_run.h"
 
 class QAction;
@@ -34,7 +33,7 @@ public:
     // which start-up creates after the main window.
     void Attach(TForm2* memoryWindow, TForm3* searchDialog, TForm4* aboutBox);
 
-    const MachineState& State() const { return state_; }
+    const MachineState& State() const { return emulator_.State(); }
 
     // Reads a test file into the machine: a path, or a bare name taken
     // relative to the working directory (UTF-8).
@@ -47,7 +46,7 @@ public:
     void ShowOperationError(const std::string& text);
 
     // Reports an error that escaped an event handler and offers to close the
-    // program.
+    // program; start-up hands it to the application.
     void ApplicationException(const std::string& message);
 
 protected:
@@ -59,7 +58,6 @@ private:
     void BindCommands();
     template <typename Handler>
     void Guarded(Handler&& handler);
-    void FormCreate();
     void FormActivate();
 
     void Button1Click();
@@ -77,7 +75,7 @@ private:
     void ShowMachineAfterRun();
 
     Ui::TForm1* ui;
-    MachineState state_;
+    Emulator emulator_;
     LoaderHooks hooks_;
     ProgramRun run_;
     QMenu* popupMenu_;

@@ -9,7 +9,7 @@
 
 #include "ui/form_look.h"
 #include "ui/memory_grid_model.h"
-#include "ui/text/memory_text.h"
+#include "core/text/memory_text.h"
 #include "ui_Unit2.h"
 
 namespace vorn {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 class QLabel;
 

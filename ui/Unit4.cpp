@@ -6,7 +6,7 @@
 
 #include "ui/form_look.h"
 #include "ui/message_boxes.h"
-#include "ui/text/search_text.h"
+#include "core/text/message_text.h"
 #include "ui_Unit4.h"
 
 namespace vorn {

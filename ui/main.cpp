@@ -3,7 +3,7 @@
 
 int main(int argc, char* argv[]) {
     vorn::Application app(argc, argv);
-    vorn::ProgramWindows windows;
+    vorn::ProgramWindows windows(app);
     windows.Show();
     return vorn::Application::exec();
 }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ui/text/memory_text.h"
+#include "core/text/memory_text.h"
 
 namespace vorn {
 namespace {

@@ -1,8 +1,6 @@
 #include "ui/message_boxes.h"
 
-#include <array>
-
-#include "ui/text/search_text.h"
+#include "core/text/message_text.h"
 
 namespace vorn {
 namespace {
@@ -31,21 +29,6 @@ QString BoxText(std::string_view text) {
         result.append(QChar(0x2026));
     }
     return result;
-}
-
-std::string UnhandledErrorText(std::string_view errorMessage) {
-    const std::array<std::string, 5> lines = {
-        "Программная ошика",
-        "Описание:",
-        "\"" + std::string(errorMessage) + "\"",
-        "Рекомендуется закрыть программу",
-        "Сделать это?",
-    };
-    std::string text = lines.front();
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        text.append(kMessageLineBreak).append(lines[i]);
-    }
-    return text;
 }
 
 QMessageBox::StandardButton ShowModalBox(QWidget* parent, QMessageBox::Icon icon,

@@ -13,9 +13,6 @@ namespace vorn {
 // A text of more than 4096 characters is cut there and ends in an ellipsis.
 QString BoxText(std::string_view text);
 
-// The message of the unhandled-error box for an error's own message text.
-std::string UnhandledErrorText(std::string_view errorMessage);
-
 // Shows a message box that is modal for every window of the program and
 // returns the button that closed it.
 QMessageBox::StandardButton ShowModalBox(QWidget* parent, QMessageBox::Icon icon,

@@ -25,11 +25,13 @@ QString CountText(std::uint64_t steps) {
 
 ProgramRun::ProgramRun(QWidget* dialogParent) : dialogParent_(dialogParent) {}
 
-RunOutcome ProgramRun::Execute(MachineState& state) {
+RunOutcome ProgramRun::Execute(Emulator& emulator) {
     running_ = true;
     stopRequested_ = false;
     steps_ = 0;
-    const bool halted = RunFor(state, kQuietTime) || RunWithProgress(state);
+    const RunOutcome first = emulator.Run(kSliceSteps);
+    steps_ = first.steps;
+    const bool halted = first.halted || RunFor(emulator, kQuietTime) || RunWithProgress(emulator);
     running_ = false;
     return {halted, steps_};
 }
@@ -41,19 +43,19 @@ void ProgramRun::Stop() {
     }
 }
 
-bool ProgramRun::RunFor(MachineState& state, milliseconds budget) {
+bool ProgramRun::RunFor(Emulator& emulator, milliseconds budget) {
     const auto deadline = std::chrono::steady_clock::now() + budget;
-    do {
-        const RunOutcome slice = RunProgramFor(state, kSliceSteps);
+    while (!stopRequested_ && std::chrono::steady_clock::now() < deadline) {
+        const RunOutcome slice = emulator.ContinueRun(kSliceSteps);
         steps_ += slice.steps;
         if (slice.halted) {
             return true;
         }
-    } while (!stopRequested_ && std::chrono::steady_clock::now() < deadline);
+    }
     return false;
 }
 
-bool ProgramRun::RunWithProgress(MachineState& state) {
+bool ProgramRun::RunWithProgress(Emulator& emulator) {
     if (stopRequested_) {
         return false;
     }
@@ -72,7 +74,7 @@ bool ProgramRun::RunWithProgress(MachineState& state) {
         if (stopRequested_ || !dialog.isVisible()) {
             return;
         }
-        halted = RunFor(state, kTickTime);
+        halted = RunFor(emulator, kTickTime);
         if (halted) {
             dialog.accept();
         } else {

@@ -6,8 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "machine/instruction_cycle.h"
-#include "machine/machine_state.h"
+#include "core/emulator/emulator.h"
 
 class QWidget;
 
@@ -23,7 +22,7 @@ public:
     explicit ProgramRun(QWidget* dialogParent);
 
     // Returns once the program has halted or the run was stopped.
-    RunOutcome Execute(MachineState& state);
+    RunOutcome Execute(Emulator& emulator);
 
     // Ends a run under way (e.g. when the program is closed meanwhile).
     void Stop();
@@ -31,8 +30,8 @@ public:
     bool Running() const { return running_; }
 
 private:
-    bool RunFor(MachineState& state, std::chrono::milliseconds budget);
-    bool RunWithProgress(MachineState& state);
+    bool RunFor(Emulator& emulator, std::chrono::milliseconds budget);
+    bool RunWithProgress(Emulator& emulator);
 
     QWidget* dialogParent_;
     QPointer<QProgressDialog> dialog_;

@@ -2,8 +2,13 @@
 
 namespace vorn {
 
-ProgramWindows::ProgramWindows() {
+ProgramWindows::ProgramWindows(Application& app) : app_(app) {
     form1.Attach(&form2, &form3, &form4);
+    app_.SetExceptionHandler([this](const std::string& message) { form1.ApplicationException(message); });
+}
+
+ProgramWindows::~ProgramWindows() {
+    app_.SetExceptionHandler(nullptr);
 }
 
 void ProgramWindows::Show() {

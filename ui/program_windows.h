@@ -4,6 +4,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/application.h"
 
 namespace vorn {
 
@@ -11,7 +12,12 @@ namespace vorn {
 // main window, memory window, word search dialog, About box; the main window
 // is handed the other three.
 struct ProgramWindows {
-    ProgramWindows();
+    // Creates the windows and hands the main window's ApplicationException to
+    // app as the handler of every error that escapes an event handler.
+    explicit ProgramWindows(Application& app);
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     // Shows the main window; the other three stay hidden until a command
     // shows them.
@@ -21,6 +27,9 @@ struct ProgramWindows {
     TForm2 form2;
     TForm3 form3;
     TForm4 form4;
+
+private:
+    Application& app_;
 };
 
 }  // namespace vorn

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "ui/application.h"
 #include "ui/program_windows.h"
 
 namespace vorn::test_support {
@@ -23,7 +24,7 @@ public:
         if (folder_.isValid()) {
             QDir::setCurrent(folder_.path());
         }
-        windows_ = std::make_unique<ProgramWindows>();
+        windows_ = std::make_unique<ProgramWindows>(*Application::Current());
         windows_->Show();
     }
     ~ProgramSession() {

@@ -1,4 +1,4 @@
-#include "ui/text/memory_text.h"
+#include "core/text/memory_text.h"
 
 #include <charconv>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace vorn {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "loader/file_input.h"
+#include "core/loader/file_input.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "loader/line_reader.h"
+#include "core/loader/line_reader.h"
 
 namespace vorn {
 namespace {

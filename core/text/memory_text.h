@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "loader/line_syntax.h"
+#include "core/loader/line_syntax.h"
 
 #include <algorithm>
 #include <cstddef>

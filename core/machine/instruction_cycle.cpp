@@ -1,4 +1,4 @@
-#include "machine/instruction_cycle.h"
+#include "core/machine/instruction_cycle.h"
 
 namespace vorn {
 namespace {

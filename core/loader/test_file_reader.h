@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "loader/file_input.h"
-#include "loader/test_file_loader.h"
-#include "machine/machine_state.h"
+#include "core/loader/file_input.h"
+#include "core/loader/test_file_loader.h"
+#include "core/machine/machine_state.h"
 
 namespace vorn {
 

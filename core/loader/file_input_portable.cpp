@@ -4,8 +4,8 @@
 #include <string>
 #include <system_error>
 
-#include "loader/file_input.h"
-#include "loader/test_file_loader.h"
+#include "core/loader/file_input.h"
+#include "core/loader/test_file_loader.h"
 
 namespace vorn {
 namespace {

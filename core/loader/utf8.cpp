@@ -1,4 +1,4 @@
-#include "loader/utf8.h"
+#include "core/loader/utf8.h"
 
 #include <optional>
 

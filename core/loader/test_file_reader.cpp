@@ -1,13 +1,13 @@
-#include "loader/test_file_reader.h"
+#include "core/loader/test_file_reader.h"
 
 #include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "loader/line_reader.h"
-#include "loader/line_syntax.h"
-#include "loader/line_text.h"
+#include "core/loader/line_reader.h"
+#include "core/loader/line_syntax.h"
+#include "core/loader/line_text.h"
 
 namespace vorn {
 namespace {

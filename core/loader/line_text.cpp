@@ -1,9 +1,9 @@
-#include "loader/line_text.h"
+#include "core/loader/line_text.h"
 
 #include <algorithm>
 
-#include "loader/cp1251.h"
-#include "loader/utf8.h"
+#include "core/loader/cp1251.h"
+#include "core/loader/utf8.h"
 
 namespace vorn {
 namespace {

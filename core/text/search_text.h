@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
+#include "core/text/message_text.h"
 
 namespace vorn {
 
@@ -32,8 +34,17 @@ std::variant<std::uint16_t, SearchError> ConvertSearchWord(std::string_view text
 std::vector<std::uint8_t> FindWord(const MemoryArray& memory, std::uint16_t value,
                                    std::uint8_t start);
 
-// The lines of a message are joined by a line feed followed by a carriage return.
-inline constexpr std::string_view kMessageLineBreak = "\n\r";
+// A word to search for: the value text as typed and its base.
+struct SearchWord {
+    std::string valueText;
+    int base = 10;
+};
+
+// The word of a search dialog's request: the value text, "|" and the base
+// code digit (0 for base 10, else half the base). The split is at the last
+// "|", so that a "|" pasted into the value text cannot change the base.
+// Nothing for a text of any other shape.
+std::optional<SearchWord> SplitSearchRequest(std::string_view request);
 
 // The text of the search result box.
 std::string SearchResultText(const std::vector<std::uint8_t>& cells);

@@ -1,4 +1,4 @@
-#include "loader/cp1251.h"
+#include "core/loader/cp1251.h"
 
 #include <algorithm>
 #include <array>

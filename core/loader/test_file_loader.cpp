@@ -1,12 +1,12 @@
-#include "loader/test_file_loader.h"
+#include "core/loader/test_file_loader.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 
-#include "loader/file_input.h"
-#include "loader/test_file_reader.h"
+#include "core/loader/file_input.h"
+#include "core/loader/test_file_reader.h"
 
 namespace vorn {
 namespace {

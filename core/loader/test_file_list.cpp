@@ -1,4 +1,4 @@
-#include "loader/test_file_list.h"
+#include "core/loader/test_file_list.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "loader/cp1251.h"
-#include "loader/utf8.h"
+#include "core/loader/cp1251.h"
+#include "core/loader/utf8.h"
 
 namespace vorn {
 namespace {

@@ -1,9 +1,9 @@
-#include "ui/text/search_text.h"
+#include "core/text/search_text.h"
 
 #include <charconv>
 #include <cstdint>
 
-#include "ui/text/memory_text.h"
+#include "core/text/memory_text.h"
 
 namespace vorn {
 namespace {
@@ -89,6 +89,15 @@ std::vector<std::uint8_t> FindWord(const MemoryArray& memory, std::uint16_t valu
         if (Pattern(memory[cell]) == value) cells.push_back(static_cast<std::uint8_t>(cell));
     }
     return cells;
+}
+
+std::optional<SearchWord> SplitSearchRequest(std::string_view request) {
+    const std::size_t bar = request.rfind('|');
+    if (bar == std::string_view::npos || bar + 1 >= request.size()) return std::nullopt;
+    const char code = request[bar + 1];
+    if (code < '0' || code > '9') return std::nullopt;
+    const int digit = code - '0';
+    return SearchWord{std::string(request.substr(0, bar)), digit == 0 ? 10 : 2 * digit};
 }
 
 std::string SearchResultText(const std::vector<std::uint8_t>& cells) {

@@ -1,0 +1,43 @@
+#include "core/text/message_text.h"
+
+namespace vorn {
+
+std::string JoinMessageLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (&line != &lines.front()) text.append(kMessageLineBreak);
+        text.append(line);
+    }
+    return text;
+}
+
+std::vector<std::string_view> MessageLines(std::string_view message) {
+    std::vector<std::string_view> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = message.find(kMessageLineBreak, from)) != std::string_view::npos;
+         from = at + kMessageLineBreak.size()) {
+        lines.push_back(message.substr(from, at - from));
+    }
+    lines.push_back(message.substr(from));
+    return lines;
+}
+
+std::string UnhandledErrorText(std::string_view errorMessage) {
+    return JoinMessageLines({
+        "Программная ошика",
+        "Описание:",
+        "\"" + std::string(errorMessage) + "\"",
+        "Рекомендуется закрыть программу",
+        "Сделать это?",
+    });
+}
+
+std::string UnhandledErrorLine(std::string_view errorMessage) {
+    return "Необработанная ошибка: " + std::string(errorMessage);
+}
+
+std::string StepLimitText(std::uint64_t maxSteps) {
+    return "Достигнут предел числа шагов (" + std::to_string(maxSteps) + "): команда останова не выполнена";
+}
+
+}  // namespace vorn
