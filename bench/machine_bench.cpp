@@ -17,30 +17,30 @@ constexpr Word Instr(unsigned op, unsigned r, unsigned b, unsigned x, unsigned d
 MachineState LoopProgram(std::int16_t outerPasses) {
     MachineState s;
     for (int i = 0; i < 32; ++i) s.Memory[100 + i] = static_cast<Word>(i);
-    s.Memory[1] = 100;            // base cell: the array
-    s.Memory[3] = 64;             // base cell: the data
-    s.Memory[64 + 0] = 1;       // constant one
-    s.Memory[64 + 1] = 32;            // elements per pass
+    s.Memory[1] = 100;      // base cell: the array
+    s.Memory[3] = 64;       // base cell: the data
+    s.Memory[64 + 0] = 1;   // constant one
+    s.Memory[64 + 1] = 32;  // elements per pass
     s.Memory[64 + 4] = outerPasses;
     const Word program[] = {
-        Instr(1, 1, 3, 0, 1),     // 10: R2 := 32, elements left
-        Instr(2, 0, 0, 0, 2),     // 11: cell 2 := R1 (index := 0; R1 is 0 here)
-        Instr(1, 0, 1, 2, 0),     // 12: R1 := array[index]
-        Instr(3, 0, 3, 0, 2),     // 13: R1 += sum
-        Instr(2, 0, 3, 0, 2),     // 14: sum := R1
-        Instr(1, 0, 0, 0, 2),     // 15: R1 := index
-        Instr(3, 0, 3, 0, 0),     // 16: R1 += 1
-        Instr(2, 0, 0, 0, 2),     // 17: index := R1
-        Instr(4, 1, 3, 0, 0),     // 18: R2 -= 1
-        Instr(14, 0, 0, 0, 21),   // 19: if Z goto 21
-        Instr(12, 0, 0, 0, 12),   // 20: goto 12
-        Instr(1, 0, 3, 0, 4),     // 21: R1 := passes
-        Instr(4, 0, 3, 0, 0),     // 22: R1 -= 1
-        Instr(2, 0, 3, 0, 4),     // 23: passes := R1
-        Instr(14, 0, 0, 0, 27),   // 24: if Z goto 27
-        Instr(4, 0, 3, 0, 4),     // 25: R1 := 0 (passes - passes)
-        Instr(12, 0, 0, 0, 10),   // 26: goto 10
-        Instr(0, 0, 0, 0, 0),     // 27: halt
+        Instr(1, 1, 3, 0, 1),    // 10: R2 := 32, elements left
+        Instr(2, 0, 0, 0, 2),    // 11: cell 2 := R1 (index := 0; R1 is 0 here)
+        Instr(1, 0, 1, 2, 0),    // 12: R1 := array[index]
+        Instr(3, 0, 3, 0, 2),    // 13: R1 += sum
+        Instr(2, 0, 3, 0, 2),    // 14: sum := R1
+        Instr(1, 0, 0, 0, 2),    // 15: R1 := index
+        Instr(3, 0, 3, 0, 0),    // 16: R1 += 1
+        Instr(2, 0, 0, 0, 2),    // 17: index := R1
+        Instr(4, 1, 3, 0, 0),    // 18: R2 -= 1
+        Instr(14, 0, 0, 0, 21),  // 19: if Z goto 21
+        Instr(12, 0, 0, 0, 12),  // 20: goto 12
+        Instr(1, 0, 3, 0, 4),    // 21: R1 := passes
+        Instr(4, 0, 3, 0, 0),    // 22: R1 -= 1
+        Instr(2, 0, 3, 0, 4),    // 23: passes := R1
+        Instr(14, 0, 0, 0, 27),  // 24: if Z goto 27
+        Instr(4, 0, 3, 0, 4),    // 25: R1 := 0 (passes - passes)
+        Instr(12, 0, 0, 0, 10),  // 26: goto 10
+        Instr(0, 0, 0, 0, 0),    // 27: halt
     };
     for (std::size_t i = 0; i < std::size(program); ++i) s.Memory[10 + i] = program[i];
     s.SAK = 10;
@@ -50,31 +50,31 @@ MachineState LoopProgram(std::int16_t outerPasses) {
 // Every one of the sixteen operations in one loop body.
 MachineState AllOperationsProgram(std::int16_t passes) {
     MachineState s;
-    s.Memory[3] = 64;             // base cell: the data
+    s.Memory[3] = 64;  // base cell: the data
     s.Memory[64 + 0] = 1;
     s.Memory[64 + 1] = 3;
     s.Memory[64 + 2] = 7;
     s.Memory[64 + 3] = 0;
     s.Memory[64 + 4] = passes;
     const Word program[] = {
-        Instr(1, 1, 3, 0, 2),     // 10: R2 := 7
-        Instr(5, 1, 3, 0, 1),     // 11: R2 *= 3
-        Instr(6, 1, 3, 0, 1),     // 12: R2 /= 3
-        Instr(7, 1, 3, 0, 0),     // 13: R2 |= 1
-        Instr(9, 1, 0, 0, 3),     // 14: R2 <<= 3
-        Instr(8, 1, 0, 0, 2),     // 15: R2 >>= 2
-        Instr(10, 0, 0, 0, 30),   // 16: call 30
-        Instr(13, 0, 0, 0, 18),   // 17: if S goto 18
-        Instr(15, 0, 0, 0, 19),   // 18: if C goto 19
-        Instr(1, 0, 3, 0, 4),     // 19: R1 := passes
-        Instr(4, 0, 3, 0, 0),     // 20: R1 -= 1
-        Instr(2, 0, 3, 0, 4),     // 21: passes := R1
-        Instr(14, 0, 0, 0, 24),   // 22: if Z goto 24
-        Instr(12, 0, 0, 0, 10),   // 23: goto 10
-        Instr(0, 0, 0, 0, 0),     // 24: halt
+        Instr(1, 1, 3, 0, 2),    // 10: R2 := 7
+        Instr(5, 1, 3, 0, 1),    // 11: R2 *= 3
+        Instr(6, 1, 3, 0, 1),    // 12: R2 /= 3
+        Instr(7, 1, 3, 0, 0),    // 13: R2 |= 1
+        Instr(9, 1, 0, 0, 3),    // 14: R2 <<= 3
+        Instr(8, 1, 0, 0, 2),    // 15: R2 >>= 2
+        Instr(10, 0, 0, 0, 30),  // 16: call 30
+        Instr(13, 0, 0, 0, 18),  // 17: if S goto 18
+        Instr(15, 0, 0, 0, 19),  // 18: if C goto 19
+        Instr(1, 0, 3, 0, 4),    // 19: R1 := passes
+        Instr(4, 0, 3, 0, 0),    // 20: R1 -= 1
+        Instr(2, 0, 3, 0, 4),    // 21: passes := R1
+        Instr(14, 0, 0, 0, 24),  // 22: if Z goto 24
+        Instr(12, 0, 0, 0, 10),  // 23: goto 10
+        Instr(0, 0, 0, 0, 0),    // 24: halt
     };
     for (std::size_t i = 0; i < std::size(program); ++i) s.Memory[10 + i] = program[i];
-    s.Memory[30] = Instr(3, 1, 3, 0, 3);  // 30: R2 += 0
+    s.Memory[30] = Instr(3, 1, 3, 0, 3);   // 30: R2 += 0
     s.Memory[31] = Instr(11, 0, 0, 0, 0);  // 31: return
     s.SAK = 10;
     return s;
@@ -89,14 +89,19 @@ void Run(benchmark::State& bench, MachineState (*make)(std::int16_t), std::int16
         steps += RunProgramFor(s, kUnbounded).steps;
         benchmark::DoNotOptimize(s);
     }
-    bench.counters["instructions/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+    bench.counters["instructions/s"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
     bench.counters["instructions"] = static_cast<double>(steps) / static_cast<double>(bench.iterations());
 }
 
 // 32767 passes of the array loop: 32767 * (2 + 32 * 9 + 6) - 1, about 9.7 * 10^6 steps;
 // the benchmark repeats it, so a measurement covers more than 10^8 instructions.
-void BM_RunProgram_ArrayLoop(benchmark::State& bench) { Run(bench, LoopProgram, 32767); }
-void BM_RunProgram_AllOperations(benchmark::State& bench) { Run(bench, AllOperationsProgram, 32767); }
+void BM_RunProgram_ArrayLoop(benchmark::State& bench) {
+    Run(bench, LoopProgram, 32767);
+}
+void BM_RunProgram_AllOperations(benchmark::State& bench) {
+    Run(bench, AllOperationsProgram, 32767);
+}
 
 void BM_ExecuteStep(benchmark::State& bench) {
     MachineState s = LoopProgram(32767);

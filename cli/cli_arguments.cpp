@@ -87,8 +87,8 @@ public:
             const std::string_view option = Next();
             if (option == "--help") return HelpRequest{};
             if (option != "--max-steps") throw Refusal{"неизвестный параметр " + Quoted(option)};
-            invocation.maxSteps = StepCount(Required("параметру --max-steps не хватает числа"),
-                                            "число шагов");
+            invocation.maxSteps =
+                StepCount(Required("параметру --max-steps не хватает числа"), "число шагов");
         }
         if (AtEnd()) throw Refusal{"не задано ни одной команды"};
         while (!AtEnd()) invocation.commands.push_back(ParseCommand());
@@ -121,7 +121,8 @@ private:
             return StepCommand{count ? StepCount(*count, "число шагов") : 1};
         }
         if (name == "find") return ParseFind();
-        if (name.starts_with("-")) throw Refusal{"параметр " + Quoted(name) + " должен стоять перед командами"};
+        if (name.starts_with("-"))
+            throw Refusal{"параметр " + Quoted(name) + " должен стоять перед командами"};
         throw Refusal{"неизвестная команда " + Quoted(name)};
     }
 

@@ -77,19 +77,18 @@ private:
     }
 
     Outcome Do(const FindCommand& find) {
-        return std::visit(
-            Overloaded{
-                [](const SearchSkipped&) -> Outcome { return std::nullopt; },
-                [this](const SearchFound& found) -> Outcome {
-                    out_ += ResultLines(found.text);
-                    return std::nullopt;
-                },
-                [](const SearchRefused& refused) -> Outcome {
-                    return Failure{ExitStatus::kOperationError, refused.message};
-                },
-                [](const SearchFailed& failed) -> Outcome { return Unhandled(failed.message); },
-            },
-            emulator_.Search({find.text, find.base}, find.start));
+        return std::visit(Overloaded{
+                              [](const SearchSkipped&) -> Outcome { return std::nullopt; },
+                              [this](const SearchFound& found) -> Outcome {
+                                  out_ += ResultLines(found.text);
+                                  return std::nullopt;
+                              },
+                              [](const SearchRefused& refused) -> Outcome {
+                                  return Failure{ExitStatus::kOperationError, refused.message};
+                              },
+                              [](const SearchFailed& failed) -> Outcome { return Unhandled(failed.message); },
+                          },
+                          emulator_.Search({find.text, find.base}, find.start));
     }
 
     Emulator emulator_;
@@ -116,19 +115,19 @@ ExitStatus Execute(const Invocation& invocation, std::ostream& out, std::ostream
 }  // namespace
 
 int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-    const ExitStatus status = std::visit(
-        Overloaded{
-            [&](const HelpRequest&) {
-                out << UsageText();
-                return ExitStatus::kSuccess;
-            },
-            [&](const UsageError& refused) {
-                err << "vorn-cli: " << refused.reason << "\n\n" << UsageText();
-                return ExitStatus::kUsage;
-            },
-            [&](const Invocation& invocation) { return Execute(invocation, out, err); },
-        },
-        ParseArguments(args));
+    const ExitStatus status =
+        std::visit(Overloaded{
+                       [&](const HelpRequest&) {
+                           out << UsageText();
+                           return ExitStatus::kSuccess;
+                       },
+                       [&](const UsageError& refused) {
+                           err << "vorn-cli: " << refused.reason << "\n\n" << UsageText();
+                           return ExitStatus::kUsage;
+                       },
+                       [&](const Invocation& invocation) { return Execute(invocation, out, err); },
+                   },
+                   ParseArguments(args));
     // Output that did not reach its destination, on a full disk say, is no
     // success.
     if (!out.flush()) {

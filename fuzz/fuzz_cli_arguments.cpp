@@ -54,9 +54,13 @@ std::vector<std::string> Written(const Invocation& invocation) {
     }
     for (const Command& command : invocation.commands) {
         std::visit(Overloaded{
-                       [&](const LoadCommand& c) { args.insert(args.end(), {"load", c.file}); },
+                       [&](const LoadCommand& c) {
+                           args.insert(args.end(), {"load", c.file});
+                       },
                        [&](const RunCommand&) { args.emplace_back("run"); },
-                       [&](const StepCommand& c) { args.insert(args.end(), {"step", std::to_string(c.count)}); },
+                       [&](const StepCommand& c) {
+                           args.insert(args.end(), {"step", std::to_string(c.count)});
+                       },
                        [&](const FindCommand& c) {
                            args.insert(args.end(),
                                        {"find", std::to_string(c.base), c.text, std::to_string(c.start)});

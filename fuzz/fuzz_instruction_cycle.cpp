@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/machine/instruction_cycle.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/machine_image.h"
-#include "core/machine/instruction_cycle.h"
 
 namespace vorn::fuzz {
 namespace {
@@ -26,7 +26,9 @@ struct Expected {
     std::uint16_t RS;
 };
 
-std::uint8_t Low(Word w) { return static_cast<std::uint8_t>(w); }
+std::uint8_t Low(Word w) {
+    return static_cast<std::uint8_t>(w);
+}
 
 Expected ExpectedRegisters(const MachineState& before) {
     const std::uint8_t a = before.SAK;
@@ -39,8 +41,7 @@ Expected ExpectedRegisters(const MachineState& before) {
     const std::uint8_t b = Low(memory[BaseField(w)]);
     const auto e = static_cast<std::uint8_t>(b + Low(memory[IndexField(w)]) + Displacement(w));
     const Word selected = before.R[RegisterBit(w)];
-    const bool jumps = code == 12 || code == 10 ||
-                       (code >= 13 && (before.RP & (1U << (code - 13))) != 0);
+    const bool jumps = code == 12 || code == 10 || (code >= 13 && (before.RP & (1U << (code - 13))) != 0);
     if (code == 0 || (code >= 13 && !jumps)) return {a, before.PC, next, w};
     if (code == 1) return {e, e, next, Pattern(before.Memory[e])};
     if (code == 2) return {e, e, next, Pattern(selected)};

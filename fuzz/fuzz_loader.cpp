@@ -17,11 +17,11 @@
 #include <system_error>
 #include <vector>
 
-#include "fuzz/fuzz_check.h"
 #include "core/loader/file_input.h"
 #include "core/loader/test_file_loader.h"
 #include "core/loader/test_file_reader.h"
 #include "core/loader/utf8.h"
+#include "fuzz/fuzz_check.h"
 
 namespace vorn::fuzz {
 namespace {
@@ -73,10 +73,15 @@ private:
 };
 
 constexpr std::string_view kMessagePrefixes[] = {
-    "Ошибка в секции адреса сегмента \"", "Неправильный адрес сегмента ",
-    "Неправильный формат секции пускового адреса \"", "Неправильный пусковой адрес ",
-    "Неправильный формат секции базового адреса \"", "Неправильный адрес базовой ячейки ",
-    "Ошибка в числе ", "Ошибка в восьмеричном числе ", "Ошибка в восьмеричном слове ",
+    "Ошибка в секции адреса сегмента \"",
+    "Неправильный адрес сегмента ",
+    "Неправильный формат секции пускового адреса \"",
+    "Неправильный пусковой адрес ",
+    "Неправильный формат секции базового адреса \"",
+    "Неправильный адрес базовой ячейки ",
+    "Ошибка в числе ",
+    "Ошибка в восьмеричном числе ",
+    "Ошибка в восьмеричном слове ",
 };
 
 void CheckMessage(const std::string& event) {
@@ -143,8 +148,8 @@ std::vector<std::size_t> LineCuts(std::string_view bytes) {
 // one line more must fail with the same message.
 void CheckFailureKeepsEarlierLines(std::string_view bytes, const Outcome& failed) {
     const std::vector<std::size_t> cuts = LineCuts(bytes);
-    std::size_t good = 0;                // cuts[good] loads whole
-    std::size_t bad = cuts.size() - 1;   // cuts[bad] fails
+    std::size_t good = 0;               // cuts[good] loads whole
+    std::size_t bad = cuts.size() - 1;  // cuts[bad] fails
     while (bad - good > 1) {
         const std::size_t middle = good + (bad - good) / 2;
         (ReadInBlocks(bytes.substr(0, cuts[middle]), bytes.size()).whole ? good : bad) = middle;

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <variant>
 
-#include "fuzz/fuzz_check.h"
 #include "core/loader/utf8.h"
 #include "core/text/search_text.h"
+#include "fuzz/fuzz_check.h"
 
 namespace vorn::fuzz {
 namespace {
@@ -85,7 +85,8 @@ void CheckOne(std::string_view text, int base) {
             Require(message == Message("Неправильное число ", text, base), "wrong bad digit message");
         } else {
             Require(expected.verdict == Verdict::OutOfRange, "an operation error where none is due");
-            Require(message == Message("Неправильное двухбайтовое слово ", text, base), "wrong range message");
+            Require(message == Message("Неправильное двухбайтовое слово ", text, base),
+                    "wrong range message");
         }
     } catch (const ConversionError& error) {
         Require(expected.verdict == Verdict::Conversion, "a conversion error where none is due");

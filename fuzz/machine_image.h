@@ -22,9 +22,7 @@ inline constexpr std::uint32_t kLargestBound = 2047;
 
 inline MachineImage DecodeImage(const std::uint8_t* data, std::size_t size) {
     const auto byte = [&](std::size_t i) -> std::uint8_t { return i < size ? data[i] : 0; };
-    const auto word = [&](std::size_t i) {
-        return static_cast<std::uint16_t>(byte(i) | byte(i + 1) << 8);
-    };
+    const auto word = [&](std::size_t i) { return static_cast<std::uint16_t>(byte(i) | byte(i + 1) << 8); };
     MachineImage image;
     MachineState& s = image.state;
     s.RA = byte(0);

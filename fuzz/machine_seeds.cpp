@@ -7,8 +7,8 @@
 #include <iostream>
 #include <string>
 
-#include "fuzz/machine_image.h"
 #include "core/loader/test_file_loader.h"
+#include "fuzz/machine_image.h"
 
 namespace {
 

@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     Valid, CliParse,
     ::testing::Values(
         ParseCase{{"run"}, {kUnbounded, {RunCommand{}}}},
-        ParseCase{{"load", "a.dat", "run", "step"}, {kUnbounded, {LoadCommand{"a.dat"}, RunCommand{}, StepCommand{1}}}},
+        ParseCase{{"load", "a.dat", "run", "step"},
+                  {kUnbounded, {LoadCommand{"a.dat"}, RunCommand{}, StepCommand{1}}}},
         ParseCase{{"step", "007", "run"}, {kUnbounded, {StepCommand{7}, RunCommand{}}}},
         ParseCase{{"step", "18446744073709551615"}, {kUnbounded, {StepCommand{18446744073709551615ULL}}}},
         ParseCase{{"--max-steps", "10", "run"}, {10, {RunCommand{}}}},
@@ -141,9 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
     Refused, CliUsageError,
     ::testing::Values(Args{}, Args{"bogus"}, Args{"RUN"}, Args{"load"}, Args{"step", "0"}, Args{"step", "-1"},
                       Args{"step", "18446744073709551616"}, Args{"step", std::string(30, '9')}, Args{"find"},
-                      Args{"find", "16"}, Args{"find", "5", "1"}, Args{"find", "016x", "1"}, Args{"find", "", "1"},
-                      Args{"find", "8", "1", "256"}, Args{"find", "8", "1", std::string(30, '7')},
-                      Args{"--max-steps"}, Args{"--max-steps", "run"}, Args{"--max-steps", "0", "run"},
+                      Args{"find", "16"}, Args{"find", "5", "1"}, Args{"find", "016x", "1"},
+                      Args{"find", "", "1"}, Args{"find", "8", "1", "256"},
+                      Args{"find", "8", "1", std::string(30, '7')}, Args{"--max-steps"},
+                      Args{"--max-steps", "run"}, Args{"--max-steps", "0", "run"},
                       Args{"--max-steps", "1x", "run"}, Args{"--max-steps", "5"}, Args{"--verbose", "run"},
                       Args{"-", "run"}, Args{"run", "--max-steps", "5"}, Args{"run", "--help"},
                       // The whole list is checked first: the load and run never happen.
@@ -177,8 +179,9 @@ TEST_F(CliTest, StepsAndRunsMoveSakAndTheDumpHasOneLineAPlace) {
     } const cases[] = {
         {{"step"}, "SAK(10)=1; SAK(16)=01; SAK(2)=00000001"},
         {{"step", "step", "300"}, "SAK(10)=45; SAK(16)=2D; SAK(2)=00101101"},  // 301 mod 256
-        {{"run", "run"}, "SAK(10)=2; SAK(16)=02; SAK(2)=00000010"},             // each run ends at a halt
-        {{"--max-steps", "1", "run"}, "SAK(10)=1; SAK(16)=01; SAK(2)=00000001"},  // the halt is within the bound
+        {{"run", "run"}, "SAK(10)=2; SAK(16)=02; SAK(2)=00000010"},            // each run ends at a halt
+        {{"--max-steps", "1", "run"},
+         "SAK(10)=1; SAK(16)=01; SAK(2)=00000001"},  // the halt is within the bound
         {{"--max-steps", "2", "step", "5"}, "SAK(10)=5; SAK(16)=05; SAK(2)=00000101"},  // step has no bound
     };
     for (const Case& c : cases) {
@@ -234,16 +237,32 @@ TEST_F(CliTest, FailedCommandEndsTheRunWithItsMessageAndTheDump) {
         std::string err;  // exact, or the beginning of the one line for status 4
         const char* sak;
     } const cases[] = {
-        {{"step", "2", "load", missing, "step", "5"}, 1, "Ошибка открытия файла \"" + missing + "\"\n",
+        {{"step", "2", "load", missing, "step", "5"},
+         1,
+         "Ошибка открытия файла \"" + missing + "\"\n",
          "SAK(10)=2; SAK(16)=02; SAK(2)=00000010"},
-        {{"load", broken, "step"}, 1, "Ошибка в восьмеричном числе 18\n", "SAK(10)=0; SAK(16)=00; SAK(2)=00000000"},
-        {{"find", "8", "19", "step"}, 1, "Неправильное число 19 в 8 системе счисления\n",
+        {{"load", broken, "step"},
+         1,
+         "Ошибка в восьмеричном числе 18\n",
          "SAK(10)=0; SAK(16)=00; SAK(2)=00000000"},
-        {{"find", "10", "65536"}, 1, "Неправильное двухбайтовое слово 65536 в 10 системе счисления\n",
+        {{"find", "8", "19", "step"},
+         1,
+         "Неправильное число 19 в 8 системе счисления\n",
          "SAK(10)=0; SAK(16)=00; SAK(2)=00000000"},
-        {{"find", "10", "12a", "step"}, 4, "Необработанная ошибка: ", "SAK(10)=0; SAK(16)=00; SAK(2)=00000000"},
-        {{"find", "16", "1|2", "step"}, 4, "Необработанная ошибка: ", "SAK(10)=0; SAK(16)=00; SAK(2)=00000000"},
-        {{"--max-steps", "1000", "load", loop, "run", "find", "10", "0", "step"}, 3,
+        {{"find", "10", "65536"},
+         1,
+         "Неправильное двухбайтовое слово 65536 в 10 системе счисления\n",
+         "SAK(10)=0; SAK(16)=00; SAK(2)=00000000"},
+        {{"find", "10", "12a", "step"},
+         4,
+         "Необработанная ошибка: ",
+         "SAK(10)=0; SAK(16)=00; SAK(2)=00000000"},
+        {{"find", "16", "1|2", "step"},
+         4,
+         "Необработанная ошибка: ",
+         "SAK(10)=0; SAK(16)=00; SAK(2)=00000000"},
+        {{"--max-steps", "1000", "load", loop, "run", "find", "10", "0", "step"},
+         3,
          "Достигнут предел числа шагов (1000): команда останова не выполнена\n",
          "SAK(10)=8; SAK(16)=08; SAK(2)=00001000"},
     };
@@ -263,7 +282,8 @@ TEST_F(CliTest, FailedCommandEndsTheRunWithItsMessageAndTheDump) {
         EXPECT_EQ(lines[kSakLine], c.sak);
     }
     // What the broken file stored before its bad line stays.
-    EXPECT_EQ(Lines(RunInProcess({"load", broken}).out)[9 + 20], "14 (20)\t0000\t0\t000\t000\t00001\t1\t0001\t1");
+    EXPECT_EQ(Lines(RunInProcess({"load", broken}).out)[9 + 20],
+              "14 (20)\t0000\t0\t000\t000\t00001\t1\t0001\t1");
 }
 
 // --- The real binary -------------------------------------------------------

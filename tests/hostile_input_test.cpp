@@ -117,7 +117,9 @@ struct NameCase {
     std::function<std::string(const TempFolder& folder)> make;
 };
 
-void PrintTo(const NameCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const NameCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class HostileNameTest : public ::testing::TestWithParam<NameCase> {
 protected:
@@ -142,7 +144,8 @@ TEST_P(HostileNameTest, GetsTheOpenErrorAtOnceAndChangesNothing) {
 
 // Lists the folder, as the test file list does, then lets change turn the
 // listed file into something else before the load; gives the listed name.
-std::string ChangedAfterListing(const TempFolder& folder, const std::function<void(const fs::path&)>& change) {
+std::string ChangedAfterListing(const TempFolder& folder,
+                                const std::function<void(const fs::path&)>& change) {
     const fs::path file = folder.Write("listed.dat", "SA 20\n1\n");
     EXPECT_EQ(ListTestFiles(folder.Path()), std::vector<std::string>{"listed.dat"});
     change(file);
@@ -161,7 +164,8 @@ const NameCase kNames[] = {
      }},
     {"NameOfManyThousandCharacters",
      [](const TempFolder& f) { return (f.Path() / std::string(100000, 'a')).string() + ".dat"; }},
-    {"FileTakenAsFolder", [](const TempFolder& f) { return (f.Write("test.dat", "1\n") / "x.dat").string(); }},
+    {"FileTakenAsFolder",
+     [](const TempFolder& f) { return (f.Write("test.dat", "1\n") / "x.dat").string(); }},
 #ifdef __linux__
     {"PipeAfterListing",
      [](const TempFolder& f) {
@@ -213,12 +217,13 @@ struct ContentCase {
     std::vector<std::pair<int, Word>> stored;  // the cells the file writes
 };
 
-void PrintTo(const ContentCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ContentCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 std::function<void(const fs::path&)> Bytes(std::string bytes) {
-    return [bytes = std::move(bytes)](const fs::path& file) {
-        std::ofstream(file, std::ios::binary) << bytes;
-    };
+    return
+        [bytes = std::move(bytes)](const fs::path& file) { std::ofstream(file, std::ios::binary) << bytes; };
 }
 
 std::function<void(const fs::path&)> Repeated(std::string piece, std::size_t size, std::string tail = {}) {
@@ -232,30 +237,58 @@ const std::size_t kBlock = LineReader::kBlockSize;
 
 const ContentCase kContents[] = {
     // Digit runs of a million digits.
-    {"MillionDigitWord", Bytes("SA 20\n1\n" + kMillionSevens + "\n2\n"),
-     "Ошибка в восьмеричном слове " + kMillionSevens, {{20, 1}}},
-    {"MillionDigitWordEndingInEight", Bytes(kMillionZeros + "8\n"),
-     "Ошибка в восьмеричном числе " + kMillionZeros + "8", {}},
+    {"MillionDigitWord",
+     Bytes("SA 20\n1\n" + kMillionSevens + "\n2\n"),
+     "Ошибка в восьмеричном слове " + kMillionSevens,
+     {{20, 1}}},
+    {"MillionDigitWordEndingInEight",
+     Bytes(kMillionZeros + "8\n"),
+     "Ошибка в восьмеричном числе " + kMillionZeros + "8",
+     {}},
     {"MillionZerosBeforeAWord", Bytes(kMillionZeros + "177777\n"), "", {{0, -1}}},
     {"MillionDigitSegment", Bytes("SA " + kMillionNines + "\n"), "Ошибка в числе " + kMillionNines, {}},
     {"MillionDigitStart", Bytes("ra " + kMillionSevens + "\n"), "Ошибка в числе " + kMillionSevens, {}},
     {"MillionZerosInSections",
-     Bytes("SA " + kMillionZeros + "20\nBA " + kMillionZeros + "3 " + kMillionZeros + "7\n5\n"), "",
+     Bytes("SA " + kMillionZeros + "20\nBA " + kMillionZeros + "3 " + kMillionZeros + "7\n5\n"),
+     "",
      {{3, 7}, {20, 5}}},
     // Line ends of other systems.
     {"CrOnlyLineEnds", Bytes("SA 20\r1\r2\r"), "", {}},  // one line: SA 2012
     {"CrOnlyDigits", Repeated("7\r", 2000000), "Ошибка в восьмеричном слове " + kMillionSevens, {}},
     {"OnlyCrs", Repeated("\r", 10 * kMiB), "", {}},
-    {"Utf16WithByteOrderMark", Bytes("\xff\xfe" "S\0A\0 \0" "2\0" "0\0\r\0\n\0" "1\0\r\0\n\0"s), "",
+    {"Utf16WithByteOrderMark",
+     Bytes("\xff\xfe"
+           "S\0A\0 \0"
+           "2\0"
+           "0\0\r\0\n\0"
+           "1\0\r\0\n\0"s),
+     "",
      {{0, 2}, {1, 1}}},
     {"Utf8ByteOrderMark", Bytes("\xef\xbb\xbfSA 20\n1\n"), "", {{20, 1}}},
     // NUL bytes and other control characters.
     {"OnlyNuls", Repeated("\0"s, 16 * kMiB), "", {}},
-    {"NulSplitsANumber", Bytes("SA 2\0" "0\n5\n"s), "Неправильный адрес сегмента 2", {}},
-    {"ControlCharacters", Bytes("\x01\x02SA\x7f\x1b 20\x1a\n1\x1a\n\x0c\x0b" "2\n"), "", {{20, 1}, {21, 2}}},
+    {"NulSplitsANumber",
+     Bytes("SA 2\0"
+           "0\n5\n"s),
+     "Неправильный адрес сегмента 2",
+     {}},
+    {"ControlCharacters",
+     Bytes("\x01\x02SA\x7f\x1b 20\x1a\n1\x1a\n\x0c\x0b"
+           "2\n"),
+     "",
+     {{20, 1}, {21, 2}}},
     // Ctrl-Z where a block of the reader ends.
-    {"CtrlZMidLineAtBlockStart", Bytes(std::string(kBlock, ' ') + "\x1a" "5\n6\n"), "", {{0, 5}, {1, 6}}},
-    {"CtrlZLineStartAtBlockStart", Bytes("1" + std::string(kBlock - 2, ' ') + "\n\x1a" "2\n"), "", {{0, 1}}},
+    {"CtrlZMidLineAtBlockStart",
+     Bytes(std::string(kBlock, ' ') + "\x1a"
+                                      "5\n6\n"),
+     "",
+     {{0, 5}, {1, 6}}},
+    {"CtrlZLineStartAtBlockStart",
+     Bytes("1" + std::string(kBlock - 2, ' ') +
+           "\n\x1a"
+           "2\n"),
+     "",
+     {{0, 1}}},
     // Encodings mixed line by line, and bytes that are no UTF-8.
     {"MixedEncodings",
      Bytes("# комментарий\n# \xea\xee\xec\xec\xe5\xed\xf2\n SA 20 # \xff\xfe\n1 # ё\n"
@@ -378,8 +411,8 @@ std::optional<std::size_t> LoadPeakGrowth(const fs::path& file) {
 
 struct MemoryCase {
     const char* name;
-    std::string piece;        // repeated to fill the file
-    std::size_t size;         // bytes of the repeated part
+    std::string piece;  // repeated to fill the file
+    std::size_t size;   // bytes of the repeated part
     std::string tail;
     std::size_t longestLine;  // bytes
 };
@@ -388,7 +421,9 @@ struct MemoryCase {
 // quotes the processed line once more.
 constexpr std::size_t kLongestLineCopies = 5;
 
-void PrintTo(const MemoryCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const MemoryCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class LoadMemoryTest : public ::testing::TestWithParam<MemoryCase> {};
 

@@ -43,7 +43,9 @@ struct HookLog {
 
 const std::vector<std::string> kWholeFileRead = {"commands off", "commands on", "refresh"};
 
-std::vector<std::string> Stopped(const std::string& message) { return {"commands off", "error: " + message}; }
+std::vector<std::string> Stopped(const std::string& message) {
+    return {"commands off", "error: " + message};
+}
 
 // A state as a run might have left it: every cell and register distinct, so
 // that any write the file does not ask for shows.
@@ -101,12 +103,14 @@ protected:
 struct LoadCase {
     const char* name;
     std::string content;
-    std::string error;                          // empty: the whole file is read
-    std::vector<std::pair<int, Word>> stored;   // cells the file writes
-    std::optional<std::uint8_t> startAddress;   // SAK, when the file sets it
+    std::string error;                         // empty: the whole file is read
+    std::vector<std::pair<int, Word>> stored;  // cells the file writes
+    std::optional<std::uint8_t> startAddress;  // SAK, when the file sets it
 };
 
-void PrintTo(const LoadCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LoadCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class LoadContentTest : public LoaderTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -145,7 +149,11 @@ const LoadCase kSections[] = {
     {"StartPast2To32", "RA 4294967304\n", "Ошибка в числе 4294967304", {}, {}},
     {"Base", "BA 3 100\n", "", {{3, 100}}, {}},
     {"BaseWithoutValue", "BA 3\n", "Неправильный формат секции базового адреса \"BA 3\"", {}, {}},
-    {"BaseValueOnlyInComment", "ba 3 # 100\n", "Неправильный формат секции базового адреса \"BA 3 \"", {}, {}},
+    {"BaseValueOnlyInComment",
+     "ba 3 # 100\n",
+     "Неправильный формат секции базового адреса \"BA 3 \"",
+     {},
+     {}},
     {"BaseWithoutNumbers", "BA\n", "Неправильный формат секции базового адреса \"BA\"", {}, {}},
     {"BaseCellZero", "BA 0 1\n", "Неправильный адрес базовой ячейки 0", {}, {}},
     {"BaseCellEight", "BA 8 1\n", "Неправильный адрес базовой ячейки 8", {}, {}},
@@ -171,8 +179,11 @@ const LoadCase kWords[] = {
     {"WordSignBit", "100000\n", "", {{0, -32768}}, {}},
     {"WordTooLarge", "200000\n", "Ошибка в восьмеричном слове 200000", {}, {}},
     {"WordFarTooLarge", "100000000000\n", "Ошибка в восьмеричном слове 100000000000", {}, {}},
-    {"WordPast2To64", "1" + std::string(30, '0') + "\n", "Ошибка в восьмеричном слове 1" + std::string(30, '0'),
-     {}, {}},
+    {"WordPast2To64",
+     "1" + std::string(30, '0') + "\n",
+     "Ошибка в восьмеричном слове 1" + std::string(30, '0'),
+     {},
+     {}},
     {"WordLeadingZeros", "0000000000177777\n", "", {{0, -1}}, {}},
     {"WordManyLeadingZeros", std::string(100000, '0') + "17\n", "", {{0, 15}}, {}},
     {"WordNumberInCommentIgnored", "12 # 777\n", "", {{0, 10}}, {}},
@@ -180,31 +191,65 @@ const LoadCase kWords[] = {
     {"LoadAddressWraps", "SA 255\n1\n2\n", "", {{255, 1}, {0, 2}}, {}},
     {"WordsFromCellZero", "1\n2\n", "", {{0, 1}, {1, 2}}, {}},
     {"EmptyFile", "", "", {}, {}},
-    {"ErrorOnFifthLineKeepsEarlierLines", "SA 20\n1\n2\n3\n18\n4\n", "Ошибка в восьмеричном числе 18",
-     {{20, 1}, {21, 2}, {22, 3}}, {}},
+    {"ErrorOnFifthLineKeepsEarlierLines",
+     "SA 20\n1\n2\n3\n18\n4\n",
+     "Ошибка в восьмеричном числе 18",
+     {{20, 1}, {21, 2}, {22, 3}},
+     {}},
 };
 
 const LoadCase kReading[] = {
     {"CrLf", "SA 10\r\n5\r\n", "", {{10, 5}}, {}},
     {"LoneCrDropped", "1\r2\n", "", {{0, 10}}, {}},
     {"LastLineWithoutLineEnd", "SA 10\n5", "", {{10, 5}}, {}},
-    {"CtrlZAtLineStartEndsFile", "1\n\x1a" "2\n3\n", "", {{0, 1}}, {}},
-    {"CtrlZAsFirstByte", "\x1a" "1\n", "", {}, {}},
-    {"CtrlZMidLineIsOrdinary", "1\n2\x1a\n3\x1a" "4\n5\n", "", {{0, 1}, {1, 2}, {2, 3}, {3, 5}}, {}},
-    {"NulBytes", "SA\0 12\n1\0" "2\n"s, "", {{12, 1}}, {}},
+    {"CtrlZAtLineStartEndsFile",
+     "1\n\x1a"
+     "2\n3\n",
+     "",
+     {{0, 1}},
+     {}},
+    {"CtrlZAsFirstByte",
+     "\x1a"
+     "1\n",
+     "",
+     {},
+     {}},
+    {"CtrlZMidLineIsOrdinary",
+     "1\n2\x1a\n3\x1a"
+     "4\n5\n",
+     "",
+     {{0, 1}, {1, 2}, {2, 3}, {3, 5}},
+     {}},
+    {"NulBytes",
+     "SA\0 12\n1\0"
+     "2\n"s,
+     "",
+     {{12, 1}},
+     {}},
     {"NulByteQuoted", "SA\0\n"s, "Ошибка в секции адреса сегмента \"SA\0\""s, {}, {}},
     {"Cp1251LineUpperCased", "sa \xb8\n", "Ошибка в секции адреса сегмента \"SA Ё\"", {}, {}},
     {"Utf8LineUpperCased", "sa ё\n", "Ошибка в секции адреса сегмента \"SA Ё\"", {}, {}},
     {"Cp1251Letters",
      "ra \xe0\xe1\xff \x90\x83\xbe\xb3\xbf\xbc\x9a\x9c\x9e\x9d\xa2\x9f\xba\xb4\xb8 caf\n",
-     "Неправильный формат секции пускового адреса \"RA АБЯ ЂЃЅІЇЈЉЊЋЌЎЏЄҐЁ CAF\"", {}, {}},
-    {"Utf8Letters", "ra абя ђѓѕіїјљњћќўџєґё café\n",
-     "Неправильный формат секции пускового адреса \"RA АБЯ ЂЃЅІЇЈЉЊЋЌЎЏЄҐЁ CAFÉ\"", {}, {}},
-    {"MalformedUtf8ReadAsCp1251", "sa ё # \xff\n", "Ошибка в секции адреса сегмента \"SA \u0421\u2018 \"", {}, {}},
+     "Неправильный формат секции пускового адреса \"RA АБЯ ЂЃЅІЇЈЉЊЋЌЎЏЄҐЁ CAF\"",
+     {},
+     {}},
+    {"Utf8Letters",
+     "ra абя ђѓѕіїјљњћќўџєґё café\n",
+     "Неправильный формат секции пускового адреса \"RA АБЯ ЂЃЅІЇЈЉЊЋЌЎЏЄҐЁ CAFÉ\"",
+     {},
+     {}},
+    {"MalformedUtf8ReadAsCp1251",
+     "sa ё # \xff\n",
+     "Ошибка в секции адреса сегмента \"SA \u0421\u2018 \"",
+     {},
+     {}},
     {"CyrillicLettersAreNoKeyword", "\xf1\xe0 12\nса 13\n", "", {{0, 10}, {1, 11}}, {}},
 };
 
-std::string RowName(const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; }
+std::string RowName(const ::testing::TestParamInfo<LoadCase>& info) {
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Sections, LoadContentTest, ::testing::ValuesIn(kSections), RowName);
 INSTANTIATE_TEST_SUITE_P(Words, LoadContentTest, ::testing::ValuesIn(kWords), RowName);
@@ -237,7 +282,9 @@ struct OpenCase {
     std::string (*make)(const test_support::TempFolder& folder);  // gives the name to load
 };
 
-void PrintTo(const OpenCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const OpenCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class OpenErrorTest : public LoaderTest, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -352,7 +399,9 @@ TEST(LineReaderTest, SplitsAlikeWhateverTheBlockBoundaries) {
         {"ab\ncd", {"ab", "cd"}},
         {"ab\r\ncd\r\n\r\n", {"ab", "cd", ""}},
         {"a\rb\r\rc\n\r", {"abc", ""}},
-        {"a\n\x1a" "b\nc\n", {"a"}},
+        {"a\n\x1a"
+         "b\nc\n",
+         {"a"}},
         {"a\x1a\n\x1a", {"a\x1a"}},
         {"\r\n\x1a", {""}},
         {"x\0y\n"s, {"x\0y"s}},
@@ -418,14 +467,14 @@ TEST(Utf8Test, AcceptsOnlyWellFormedText) {
         {"", true},
         {"abc\0"s, true},
         {"ёЯ€𝄞", true},
-        {"\xf4\x8f\xbf\xbf", true},  // U+10FFFF
-        {"\xc0\x80", false},         // overlong NUL
-        {"\xe0\x80\xaf", false},     // overlong slash
-        {"\xed\xa0\x80", false},     // surrogate
-        {"\xf4\x90\x80\x80", false}, // past U+10FFFF
-        {"\xd1", false},             // cut short
-        {"\x91", false},             // lone continuation byte
-        {"\xd1\x41", false},         // continuation missing
+        {"\xf4\x8f\xbf\xbf", true},   // U+10FFFF
+        {"\xc0\x80", false},          // overlong NUL
+        {"\xe0\x80\xaf", false},      // overlong slash
+        {"\xed\xa0\x80", false},      // surrogate
+        {"\xf4\x90\x80\x80", false},  // past U+10FFFF
+        {"\xd1", false},              // cut short
+        {"\x91", false},              // lone continuation byte
+        {"\xd1\x41", false},          // continuation missing
     };
     std::u32string characters;
     for (const auto& [text, wellFormed] : cases) {

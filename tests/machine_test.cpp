@@ -70,13 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RegisterRow{2, 0, e, 0x0101, e, next},  // store: RS is the register
                       RegisterRow{3, 0, e, b, e, next}, RegisterRow{4, 0, e, b, e, next},
                       RegisterRow{5, 0, e, b, e, next}, RegisterRow{6, 0, e, b, e, next},
-                      RegisterRow{7, 0, e, b, e, next},
-                      RegisterRow{8, 0, b, b, e, next}, RegisterRow{9, 0, b, b, e, next},
-                      RegisterRow{10, 0, b, b, e, e},         // call
-                      RegisterRow{11, 0, 8, 0x1234, 99, 0x34},  // return
-                      RegisterRow{12, 0, b, b, e, e},
-                      RegisterRow{13, kFlagS, b, b, e, e}, RegisterRow{14, kFlagZ, b, b, e, e},
-                      RegisterRow{15, kFlagC, b, b, e, e},
+                      RegisterRow{7, 0, e, b, e, next}, RegisterRow{8, 0, b, b, e, next},
+                      RegisterRow{9, 0, b, b, e, next}, RegisterRow{10, 0, b, b, e, e},  // call
+                      RegisterRow{11, 0, 8, 0x1234, 99, 0x34},                           // return
+                      RegisterRow{12, 0, b, b, e, e}, RegisterRow{13, kFlagS, b, b, e, e},
+                      RegisterRow{14, kFlagZ, b, b, e, e}, RegisterRow{15, kFlagC, b, b, e, e},
                       RegisterRow{13, kFlagZ | kFlagC, kAt, -1, 99, next},
                       RegisterRow{14, kFlagS | kFlagC, kAt, -1, 99, next},
                       RegisterRow{15, kFlagS | kFlagZ, kAt, -1, 99, next}));
@@ -89,7 +87,7 @@ struct ValueRow {
     std::uint16_t operand;  // M[e]; for the shifts, the count goes into D instead
     std::uint8_t flags;     // RP before
     std::uint16_t result;
-    std::uint8_t rp;        // RP after
+    std::uint8_t rp;  // RP after
 };
 
 class Operations : public ::testing::TestWithParam<ValueRow> {};
@@ -120,8 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ValueRow{"add overflow", 3, 0x7FFF, 1, 0, 0x8000, 5}, ValueRow{"add -1+1", 3, 0xFFFF, 1, 7, 0, 2},
         ValueRow{"add keeps flags exact", 3, 2, 3, 7, 5, 0},
-        ValueRow{"sub underflow", 4, 0x8000, 1, 0, 0x7FFF, 4}, ValueRow{"sub to negative", 4, 1, 2, 0, 0xFFFF, 1},
-        ValueRow{"mul 256*256", 5, 256, 256, 0, 0, 6}, ValueRow{"mul -3*7", 5, 0xFFFD, 7, 0, 0xFFEB, 1},
+        ValueRow{"sub underflow", 4, 0x8000, 1, 0, 0x7FFF, 4},
+        ValueRow{"sub to negative", 4, 1, 2, 0, 0xFFFF, 1}, ValueRow{"mul 256*256", 5, 256, 256, 0, 0, 6},
+        ValueRow{"mul -3*7", 5, 0xFFFD, 7, 0, 0xFFEB, 1},
         ValueRow{"mul extremes", 5, 0x8000, 0x8000, 0, 0, 6},
         ValueRow{"div -7/2", 6, 0xFFF9, 2, 0, 0xFFFD, 1}, ValueRow{"div 7/-2", 6, 7, 0xFFFE, 0, 0xFFFD, 1},
         ValueRow{"div by zero sets C only", 6, 1234, 0, 2, 1234, 6},
@@ -129,10 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
         ValueRow{"div -32768/-1", 6, 0x8000, 0xFFFF, 0, 0x8000, 5}, ValueRow{"div 1/2", 6, 1, 2, 1, 0, 2},
         ValueRow{"or zero", 7, 0, 0, 4, 0, 6}, ValueRow{"or one", 7, 0, 1, 0, 1, 1},
         ValueRow{"or sign", 7, 0x8000, 0, 4, 0x8000, 5}, ValueRow{"or bits", 7, 0x0F00, 0x00F0, 2, 0x0FF0, 1},
-        ValueRow{"shr 8000 by 1", 8, 0x8000, 1, 0, 0xC000, 1}, ValueRow{"shr 8000 by 20", 8, 0x8000, 20, 0, 0xFFFF, 1},
+        ValueRow{"shr 8000 by 1", 8, 0x8000, 1, 0, 0xC000, 1},
+        ValueRow{"shr 8000 by 20", 8, 0x8000, 20, 0, 0xFFFF, 1},
         ValueRow{"shr 4000 by 20", 8, 0x4000, 20, 5, 0, 6}, ValueRow{"shr by 0", 8, 0x1234, 0, 4, 0x1234, 5},
         ValueRow{"shr by 255", 8, 0x8001, 255, 0, 0xFFFF, 1}, ValueRow{"shr 0 by 0", 8, 0, 0, 1, 0, 2},
-        ValueRow{"shl 4001 by 1", 9, 0x4001, 1, 0, 2, 1}, ValueRow{"shl 8001 by 1", 9, 0x8001, 1, 0, 0x8002, 1},
+        ValueRow{"shl 4001 by 1", 9, 0x4001, 1, 0, 2, 1},
+        ValueRow{"shl 8001 by 1", 9, 0x8001, 1, 0, 0x8002, 1},
         ValueRow{"shl 7FFF by 1", 9, 0x7FFF, 1, 0, 0x7FFE, 1}, ValueRow{"shl 1 by 16", 9, 1, 16, 1, 0, 2},
         ValueRow{"shl 8001 by 16", 9, 0x8001, 16, 0, 0x8000, 1}, ValueRow{"shl 1 by 32", 9, 1, 32, 0, 1, 1},
         ValueRow{"shl 1 by 33", 9, 1, 33, 0, 2, 1}, ValueRow{"shl 1 by 48", 9, 1, 48, 4, 0, 6},
@@ -146,8 +147,8 @@ TEST_F(OneInstruction, EffectiveAddressUsesLowBytesAndWraps) {
     EXPECT_EQ(s.PC, 54);
     EXPECT_EQ(s.SAK, 54);
 
-    s.Memory[3] = 261;   // contributes 5
-    s.Memory[4] = -1;    // contributes 255
+    s.Memory[3] = 261;  // contributes 5
+    s.Memory[4] = -1;   // contributes 255
     s.RK = Pattern(Instr(12, 0, 3, 4, 1));
     ComputeAddress(s);
     EXPECT_EQ(s.PC, (5 + 255 + 1) % 256);

@@ -87,9 +87,9 @@ TEST(RegisterLines, UnsignedWordRegistersSignedGeneralOnes) {
 }
 
 TEST(RegisterLines, FlagsLineReadsEachBit) {
-    const std::pair<std::uint8_t, const char*> cases[] = {
-        {0, "C=0; Z=0; S=0"}, {1, "C=0; Z=0; S=1"}, {2, "C=0; Z=1; S=0"},
-        {4, "C=1; Z=0; S=0"}, {6, "C=1; Z=1; S=0"}, {7, "C=1; Z=1; S=1"}};
+    const std::pair<std::uint8_t, const char*> cases[] = {{0, "C=0; Z=0; S=0"}, {1, "C=0; Z=0; S=1"},
+                                                          {2, "C=0; Z=1; S=0"}, {4, "C=1; Z=0; S=0"},
+                                                          {6, "C=1; Z=1; S=0"}, {7, "C=1; Z=1; S=1"}};
     for (const auto& [rp, text] : cases) {
         MachineState s;
         s.RP = rp;

@@ -3,8 +3,8 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
@@ -48,9 +48,7 @@ private:
     TForm2* form_ = nullptr;
 
     QTableView* Grid() const { return form_->findChild<QTableView*>("StringGrid2"); }
-    QString Cell(int row, int column) const {
-        return Grid()->model()->index(row, column).data().toString();
-    }
+    QString Cell(int row, int column) const { return Grid()->model()->index(row, column).data().toString(); }
     QString Label(const char* name) const { return form_->findChild<QLabel*>(name)->text(); }
     int SelectedRow() const {
         const QModelIndexList rows = Grid()->selectionModel()->selectedRows();
@@ -125,8 +123,7 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("texts");
         QTest::addRow("0000") << 0 << QStringList{"0000", "0", "000", "000", "00000", "0", "0000", "0"};
-        QTest::addRow("FFFF") << 1
-                              << QStringList{"1111", "1", "111", "111", "11111", "177777", "FFFF", "-1"};
+        QTest::addRow("FFFF") << 1 << QStringList{"1111", "1", "111", "111", "11111", "177777", "FFFF", "-1"};
         QTest::addRow("8000") << 2
                               << QStringList{"1000", "0", "000", "000", "00000", "100000", "8000", "-32768"};
         QTest::addRow("7FFF") << 3

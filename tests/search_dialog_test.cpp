@@ -84,13 +84,20 @@ private slots:
     void keyFilter_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::addRow("digits") << "0123456789" << "0123456789";
-        QTest::addRow("hex letters") << "abcdefABCDEF" << "abcdefABCDEF";
-        QTest::addRow("other letters") << "gGxXzZ" << "";
-        QTest::addRow("minus, blank, bar") << "-1 2|3" << "123";
-        QTest::addRow("punctuation") << "+.,;#" << "";
-        QTest::addRow("cyrillic") << "жАВ" << "";
-        QTest::addRow("backspace") << "12\b3" << "13";
+        QTest::addRow("digits") << "0123456789"
+                                << "0123456789";
+        QTest::addRow("hex letters") << "abcdefABCDEF"
+                                     << "abcdefABCDEF";
+        QTest::addRow("other letters") << "gGxXzZ"
+                                       << "";
+        QTest::addRow("minus, blank, bar") << "-1 2|3"
+                                           << "123";
+        QTest::addRow("punctuation") << "+.,;#"
+                                     << "";
+        QTest::addRow("cyrillic") << "жАВ"
+                                  << "";
+        QTest::addRow("backspace") << "12\b3"
+                                   << "13";
     }
     void keyFilter() {
         QFETCH(QString, typed);
@@ -164,10 +171,18 @@ private slots:
                 QTest::keyClicks(Edit1(), "12");
             }
             switch (way) {
-            case 0: QTest::mouseClick(Button("Button2"), Qt::LeftButton); break;
-            case 1: QTest::keyClick(Edit1(), Qt::Key_Escape); break;
-            case 2: form_->close(); break;
-            default: QTest::mouseClick(Button("Button1"), Qt::LeftButton); break;
+                case 0:
+                    QTest::mouseClick(Button("Button2"), Qt::LeftButton);
+                    break;
+                case 1:
+                    QTest::keyClick(Edit1(), Qt::Key_Escape);
+                    break;
+                case 2:
+                    form_->close();
+                    break;
+                default:
+                    QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+                    break;
             }
         });
         QVERIFY(asked.text.empty());

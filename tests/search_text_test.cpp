@@ -29,16 +29,18 @@ TEST_P(ConvertSearchWordTable, GivesValueOrMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConvertSearchWordTable,
     ::testing::Values(
-        ConversionCase{"ff", 16, 255, ""}, ConversionCase{"FF", 16, 255, ""}, ConversionCase{"fF", 16, 255, ""},
-        ConversionCase{"0000ffff", 16, 65535, ""}, ConversionCase{"00000000000000000000001", 16, 1, ""},
-        ConversionCase{"33333333", 4, 65535, ""}, ConversionCase{"177777", 8, 65535, ""},
-        ConversionCase{"65535", 10, 65535, ""}, ConversionCase{"0", 10, 0, ""}, ConversionCase{"", 16, 0, ""},
+        ConversionCase{"ff", 16, 255, ""}, ConversionCase{"FF", 16, 255, ""},
+        ConversionCase{"fF", 16, 255, ""}, ConversionCase{"0000ffff", 16, 65535, ""},
+        ConversionCase{"00000000000000000000001", 16, 1, ""}, ConversionCase{"33333333", 4, 65535, ""},
+        ConversionCase{"177777", 8, 65535, ""}, ConversionCase{"65535", 10, 65535, ""},
+        ConversionCase{"0", 10, 0, ""}, ConversionCase{"", 16, 0, ""},
         ConversionCase{"19", 8, -1, "Неправильное число 19 в 8 системе счисления"},
         ConversionCase{"4", 4, -1, "Неправильное число 4 в 4 системе счисления"},
         ConversionCase{"a", 8, -1, "Неправильное число a в 8 системе счисления"},
         ConversionCase{"9777777", 8, -1, "Неправильное число 9777777 в 8 системе счисления"},
         ConversionCase{"100000000", 4, -1, "Неправильное двухбайтовое слово 100000000 в 4 системе счисления"},
-        ConversionCase{"100000001", 16, -1, "Неправильное двухбайтовое слово 100000001 в 16 системе счисления"},
+        ConversionCase{"100000001", 16, -1,
+                       "Неправильное двухбайтовое слово 100000001 в 16 системе счисления"},
         ConversionCase{"200000", 8, -1, "Неправильное двухбайтовое слово 200000 в 8 системе счисления"},
         ConversionCase{"10000000000000000000000000000000000000000000000000000000000000000000000", 16, -1,
                        "Неправильное двухбайтовое слово "

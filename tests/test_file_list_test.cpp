@@ -20,7 +20,9 @@ struct SortCase {
     Names listed;  // as the list must give them
 };
 
-void PrintTo(const SortCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const SortCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ListSortTest : public ::testing::TestWithParam<SortCase> {};
 

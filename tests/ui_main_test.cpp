@@ -26,8 +26,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "ui/application.h"
 #include "tests/ui_fixtures/program_session.h"
+#include "ui/application.h"
 #include "ui/program_windows.h"
 
 using vorn::ProgramWindows;
@@ -37,8 +37,7 @@ namespace {
 // The twelve controls of the program commands and the controls of the others.
 const QStringList kProgramCommandButtons = {"Button2", "Button3", "Button4", "Button5"};
 const QStringList kProgramCommandMenuEntries = {"N5", "N6", "N8", "N9"};
-const QStringList kProgramCommandToolButtons = {"ToolButton3", "ToolButton4", "ToolButton6",
-                                                "ToolButton7"};
+const QStringList kProgramCommandToolButtons = {"ToolButton3", "ToolButton4", "ToolButton6", "ToolButton7"};
 
 // Cell 8 loads R1 from cell 12, cell 9 stores it into cell 13, cell 10 halts.
 const char kCopyProgram[] = "SA 8\n010014\n020015\n0\n0\n777\nRA 8\n";
@@ -50,8 +49,7 @@ const char kEndlessLoop[] = "SA 8\n140010\nRA 8\n";
 // belongs to `context`; a window left unanswered is closed after a while, so
 // that no test hangs.
 template <typename T>
-std::shared_ptr<bool> AnswerModal(QObject* context, const QString& title,
-                                  std::function<void(T*)> answer) {
+std::shared_ptr<bool> AnswerModal(QObject* context, const QString& title, std::function<void(T*)> answer) {
     auto answered = std::make_shared<bool>(false);
     auto* poll = new QTimer(context);
     auto waited = std::make_shared<int>(0);
@@ -282,8 +280,7 @@ private slots:
         session_->WriteFile("program.dat", kCopyProgram);
         auto confirmed = Answer<QFileDialog>("Открыть", [&](QFileDialog* dialog) {
             QCOMPARE(dialog->objectName(), QString("OpenDialog1"));
-            QCOMPARE(dialog->nameFilters(),
-                     QStringList({"Файлы с тестами *.dat (*.dat)", "Все файлы (*)"}));
+            QCOMPARE(dialog->nameFilters(), QStringList({"Файлы с тестами *.dat (*.dat)", "Все файлы (*)"}));
             QCOMPARE(dialog->selectedNameFilter(), QString("Файлы с тестами *.dat"));
             QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
             dialog->selectFile(QDir::current().absoluteFilePath("program.dat"));
@@ -311,18 +308,24 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("lines");
         const QString result = "Результаты поиска";
-        QTest::addRow("found") << "ff" << "шестнадцатеричная (16)" << 0 << result
+        QTest::addRow("found") << "ff"
+                               << "шестнадцатеричная (16)" << 0 << result
                                << QStringList{"Искомое слово найдено по адресам:", "0A (10)", "FF (255)"};
-        QTest::addRow("from cell 11") << "377" << "восьмеричная (8)" << 11 << result
+        QTest::addRow("from cell 11") << "377"
+                                      << "восьмеричная (8)" << 11 << result
                                       << QStringList{"Искомое слово найдено по адресам:", "FF (255)"};
-        QTest::addRow("not found") << "1" << "четверичная (4)" << 0 << result
+        QTest::addRow("not found") << "1"
+                                   << "четверичная (4)" << 0 << result
                                    << QStringList{"В памяти не найдено указанное слово"};
-        QTest::addRow("bad digit") << "19" << "восьмеричная (8)" << 0 << "Ошибка выполнения операции"
+        QTest::addRow("bad digit") << "19"
+                                   << "восьмеричная (8)" << 0 << "Ошибка выполнения операции"
                                    << QStringList{"Неправильное число 19 в 8 системе счисления"};
-        QTest::addRow("no integer") << "12a" << "десятеричная (10)" << 0 << "Необработанная ошибка"
+        QTest::addRow("no integer") << "12a"
+                                    << "десятеричная (10)" << 0 << "Необработанная ошибка"
                                     << QStringList{"Программная ошика", "Описание:"};
         // A "|" pasted into the value text is part of the value, not a base.
-        QTest::addRow("pasted bar") << "ff|8" << "шестнадцатеричная (16)" << 0 << "Необработанная ошибка"
+        QTest::addRow("pasted bar") << "ff|8"
+                                    << "шестнадцатеричная (16)" << 0 << "Необработанная ошибка"
                                     << QStringList{"Программная ошика", "Описание:"};
     }
 
@@ -459,9 +462,8 @@ private slots:
             if (how == "exit") {
                 Control<QPushButton>("Button6")->click();
             } else if (how == "yes") {
-                Answer<QMessageBox>("Необработанная ошибка", [](QMessageBox* box) {
-                    box->button(QMessageBox::Yes)->click();
-                });
+                Answer<QMessageBox>("Необработанная ошибка",
+                                    [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
                 QEvent event(QEvent::User);
                 QCoreApplication::sendEvent(&thrower, &event);
             } else {

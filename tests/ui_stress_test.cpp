@@ -1,6 +1,7 @@
 // The windows under load: Step held down with the memory window shown, loads
 // while a search result box stays open, failed loads right after good ones,
-// messages that quote megabytes, and Exit in the middle of a long run. Every modal box is answered from the test.
+// messages that quote megabytes, and Exit in the middle of a long run. Every modal box is answered from the
+// test.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -24,10 +25,10 @@
 
 #include "core/loader/test_file_loader.h"
 #include "core/machine/instruction_cycle.h"
-#include "ui/application.h"
-#include "tests/ui_fixtures/program_session.h"
-#include "ui/program_windows.h"
 #include "core/text/memory_text.h"
+#include "tests/ui_fixtures/program_session.h"
+#include "ui/application.h"
+#include "ui/program_windows.h"
 
 namespace {
 
@@ -165,8 +166,8 @@ private slots:
         Control("Button4")->click();
         QVERIFY(QTest::qWaitForWindowExposed(&session_->Windows().form2));
         for (int step = 0; step < kSteps; ++step) {
-            QWidget* control = step % 2 ? static_cast<QWidget*>(Control<QToolButton>("ToolButton4"))
-                                        : Control("Button3");
+            QWidget* control =
+                step % 2 ? static_cast<QWidget*>(Control<QToolButton>("ToolButton4")) : Control("Button3");
             QTest::mouseClick(control, Qt::LeftButton);
             QCoreApplication::processEvents();
         }
@@ -214,7 +215,8 @@ private slots:
             const QByteArray number = QByteArray::number(round, 8);
             session_->Load("SA 20\n" + number + "\nRA 8\n");
             QVERIFY(CommandsOn());
-            session_->Load(round % 2 ? "SA 21\n" + number + "\n9\n" : QByteArray("SA 21\n" + number + "\nSA 3\n"));
+            session_->Load(round % 2 ? "SA 21\n" + number + "\n9\n"
+                                     : QByteArray("SA 21\n" + number + "\nSA 3\n"));
             QVERIFY(!CommandsOn());
             QCOMPARE(int{Form1().State().Memory[21]}, round);
             QCOMPARE(session_->GridText(20, 8), QString::number(round));
@@ -232,7 +234,8 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("start");
         QTest::addRow("load") << kErrorBox << "Неправильный формат секции пускового адреса \"RA    ";
-        QTest::addRow("search") << "Необработанная ошибка" << "Программная ошика\nОписание:\n\"'1111";
+        QTest::addRow("search") << "Необработанная ошибка"
+                                << "Программная ошика\nОписание:\n\"'1111";
     }
 
     void hugeMessagesAreCutForTheirBox() {

@@ -14,14 +14,14 @@
 #include <variant>
 
 #include "core/loader/test_file_list.h"
+#include "core/support/overloaded.h"
+#include "core/text/message_text.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/application.h"
 #include "ui/form_look.h"
 #include "ui/message_boxes.h"
-#include "core/support/overloaded.h"
-#include "core/text/message_text.h"
-#include "ui/application.h"
 #include "ui_Unit1.h"
 
 // The toolbar images live in the resources of the static library.
@@ -33,7 +33,6 @@ namespace vorn {
 namespace {
 
 constexpr QSize kClientArea{258, 186};
-
 
 // Tag of an entry of the test file list: the open dialog, or a file.
 constexpr char kTagProperty[] = "tag";

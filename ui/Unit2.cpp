@@ -2,14 +2,14 @@
 
 #include <QFontMetricsF>
 #include <QHeaderView>
-#include <QtMath>
 #include <QLabel>
 #include <QPalette>
+#include <QtMath>
 #include <cstddef>
 
+#include "core/text/memory_text.h"
 #include "ui/form_look.h"
 #include "ui/memory_grid_model.h"
-#include "core/text/memory_text.h"
 #include "ui_Unit2.h"
 
 namespace vorn {
@@ -19,8 +19,7 @@ constexpr int kLeft = 190;
 constexpr int kTop = 103;
 // Cell sizes; each cell has its one-pixel grid line besides, at its right and
 // at its bottom.
-constexpr std::array<int, MemoryGridModel::kColumns> kColumnWidths = {50, 35, 15, 25, 25,
-                                                                      40, 50, 30, 40};
+constexpr std::array<int, MemoryGridModel::kColumns> kColumnWidths = {50, 35, 15, 25, 25, 40, 50, 30, 40};
 constexpr int kRowHeight = 18;
 constexpr int kGridLine = 1;
 // The longest register line: R1 or R2 at -32768.
@@ -67,8 +66,8 @@ void TForm2::SetUpGrid() {
         palette.setColor(group, QPalette::Base, palette.color(QPalette::Inactive, QPalette::Button));
     }
     grid->setPalette(palette);
-    grid->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::ClearAndSelect |
-                                                                     QItemSelectionModel::Rows);
+    grid->selectionModel()->setCurrentIndex(model_->index(0, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TForm2::FitRegisterFont() {
@@ -116,8 +115,8 @@ void TForm2::SelectMemoryRow(std::uint8_t cell) {
         return;
     }
     const QModelIndex row = model_->index(cell, 0);
-    grid->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
-                                                     QItemSelectionModel::Rows);
+    grid->selectionModel()->setCurrentIndex(row,
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     // A hidden view brings its current row into view when it is next shown.
     if (grid->isVisible()) {
         grid->scrollTo(row, QAbstractItemView::EnsureVisible);

@@ -82,8 +82,7 @@ bool TForm3::Edit1KeyPress(const QKeyEvent& key) {
         return false;
     }
     const QString typed = key.text();
-    return std::any_of(typed.cbegin(), typed.cend(),
-                       [](QChar c) { return c.isPrint() && !IsHexDigit(c); });
+    return std::any_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isPrint() && !IsHexDigit(c); });
 }
 
 void TForm3::Button1Click() {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "core/text/message_text.h"
 #include "ui/form_look.h"
 #include "ui/message_boxes.h"
-#include "core/text/message_text.h"
 #include "ui_Unit4.h"
 
 namespace vorn {
@@ -19,8 +19,7 @@ constexpr int kRuleBlanks = 211;
 TForm4::TForm4(QWidget* parent) : QDialog(parent), ui(new Ui::TForm4) {
     ui->setupUi(this);
     UseInstalledFamily(*this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
     // The rule across the box is a row of underlined blanks (a form file
     // cannot hold a text of blanks alone).

@@ -31,7 +31,7 @@ int ClampingSpinBox::CountedValue(QStringView text, int minimum, int maximum) {
 
 QValidator::State ClampingSpinBox::validate(QString& input, int&) const {
     return std::all_of(input.cbegin(), input.cend(), IsSignOrDigit) ? QValidator::Acceptable
-                                                                   : QValidator::Invalid;
+                                                                    : QValidator::Invalid;
 }
 
 int ClampingSpinBox::valueFromText(const QString& text) const {

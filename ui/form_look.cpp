@@ -16,7 +16,8 @@ QString InstalledFamily(const QString& design) {
         {QStringLiteral("Courier New"),
          {QStringLiteral("Liberation Mono"), QStringLiteral("Courier"), QStringLiteral("DejaVu Sans Mono")}},
         {QStringLiteral("Courier"),
-         {QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono")}},
+         {QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
+          QStringLiteral("DejaVu Sans Mono")}},
     };
     if (installed.contains(design, Qt::CaseInsensitive)) {
         return design;

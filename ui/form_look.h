@@ -9,8 +9,8 @@ namespace vorn {
 
 // Title bar of a fixed-size form: system menu, minimise and close, no maximise.
 inline constexpr Qt::WindowFlags kFixedFormTitleBar =
-    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    Qt::WindowCloseButtonHint;
 
 // The forms name the fonts of their design ("MS Sans Serif", "Courier New",
 // "Courier"). Where a design family is not installed, an installed family of

@@ -31,17 +31,15 @@ QString BoxText(std::string_view text) {
     return result;
 }
 
-QMessageBox::StandardButton ShowModalBox(QWidget* parent, QMessageBox::Icon icon,
-                                         const QString& caption, std::string_view text,
-                                         QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton ShowModalBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                         std::string_view text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, caption, BoxText(text), buttons, parent);
     box.setWindowModality(Qt::ApplicationModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 QMessageBox* ShowModelessBox(QWidget* parent, const QString& caption, std::string_view text) {
-    auto* box = new QMessageBox(QMessageBox::Information, caption, BoxText(text), QMessageBox::Ok,
-                                parent);
+    auto* box = new QMessageBox(QMessageBox::Information, caption, BoxText(text), QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();

@@ -15,9 +15,8 @@ QString BoxText(std::string_view text);
 
 // Shows a message box that is modal for every window of the program and
 // returns the button that closed it.
-QMessageBox::StandardButton ShowModalBox(QWidget* parent, QMessageBox::Icon icon,
-                                         const QString& caption, std::string_view text,
-                                         QMessageBox::StandardButtons buttons);
+QMessageBox::StandardButton ShowModalBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                         std::string_view text, QMessageBox::StandardButtons buttons);
 
 // Shows an information box that leaves the other windows usable; it deletes
 // itself once closed.

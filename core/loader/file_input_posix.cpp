@@ -29,8 +29,8 @@ public:
                 return static_cast<std::size_t>(count);
             }
             if (errno != EINTR) {
-                throw TestFileReadError("Ошибка чтения файла \"" + name_ + "\": " +
-                                        std::generic_category().message(errno));
+                throw TestFileReadError("Ошибка чтения файла \"" + name_ +
+                                        "\": " + std::generic_category().message(errno));
             }
         }
     }

@@ -34,7 +34,7 @@ private:
     std::size_t begin_ = 0;  // first unread byte of block_
     std::size_t end_ = 0;    // end of the bytes read into block_
     bool blockHasCr_ = false;
-    std::string line_;       // a line that spans blocks or holds a CR
+    std::string line_;  // a line that spans blocks or holds a CR
     bool finished_ = false;
 };
 

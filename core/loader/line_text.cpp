@@ -14,7 +14,9 @@ bool IsAscii(std::string_view text) {
     return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool IsBetween(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
+bool IsBetween(char32_t c, char32_t first, char32_t last) {
+    return c >= first && c <= last;
+}
 
 }  // namespace
 

@@ -27,7 +27,9 @@ constexpr unsigned kLowestSectionAddress = 8;
 constexpr unsigned kFirstBaseCell = 1;
 constexpr unsigned kLastBaseCell = 7;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string Joined(std::string_view prefix, std::string_view text) {
     std::string joined(prefix);
@@ -58,7 +60,7 @@ private:
     MachineState& state_;
     const LoaderHooks& hooks_;
     LineProcessor processor_;
-    std::string_view line_;    // the processed line
+    std::string_view line_;     // the processed line
     std::size_t position_ = 0;  // where NextNumber searches from
     std::uint8_t loadAddress_ = 0;
 };

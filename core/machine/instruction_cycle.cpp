@@ -36,7 +36,9 @@ struct Registers {
     }
 };
 
-constexpr std::uint8_t LowByte(Word w) { return static_cast<std::uint8_t>(w); }
+constexpr std::uint8_t LowByte(Word w) {
+    return static_cast<std::uint8_t>(w);
+}
 
 // Fetch and decode: RA, RS and RK from the cell at SAK, which moves on.
 inline unsigned Fetch(Registers& r, const MemoryArray& m) {
@@ -171,32 +173,62 @@ RunOutcome Run(MachineState& state, std::uint64_t maxSteps) {
     Registers r(state);
     MemoryArray& m = state.Memory;
     static const void* const operations[16] = {
-        &&halt, &&load, &&store, &&add, &&subtract, &&multiply, &&divide, &&logical_or,
-        &&shift_right, &&shift_left, &&call, &&ret, &&jump, &&jump_s, &&jump_z, &&jump_c};
+        &&halt,        &&load,       &&store, &&add, &&subtract, &&multiply, &&divide, &&logical_or,
+        &&shift_right, &&shift_left, &&call,  &&ret, &&jump,     &&jump_s,   &&jump_z, &&jump_c};
     std::uint64_t left = maxSteps;
-#define VORN_NEXT()                           \
-    do {                                      \
-        if (left == 0) goto bound_reached;    \
-        --left;                               \
-        goto* operations[Fetch(r, m)];        \
+#define VORN_NEXT()                        \
+    do {                                   \
+        if (left == 0) goto bound_reached; \
+        --left;                            \
+        goto* operations[Fetch(r, m)];     \
     } while (0)
 
     VORN_NEXT();
-load:        Load(r, m);             VORN_NEXT();
-store:       Store(r, m);            VORN_NEXT();
-add:         Add(r, m);              VORN_NEXT();
-subtract:    Subtract(r, m);         VORN_NEXT();
-multiply:    Multiply(r, m);         VORN_NEXT();
-divide:      Divide(r, m);           VORN_NEXT();
-logical_or:  Or(r, m);               VORN_NEXT();
-shift_right: ShiftRight(r, m);       VORN_NEXT();
-shift_left:  ShiftLeft(r, m);        VORN_NEXT();
-call:        Call(r, m);             VORN_NEXT();
-ret:         Return(r, m);           VORN_NEXT();
-jump:        Jump(r, m);             VORN_NEXT();
-jump_s:      JumpIf(r, m, kFlagS);   VORN_NEXT();
-jump_z:      JumpIf(r, m, kFlagZ);   VORN_NEXT();
-jump_c:      JumpIf(r, m, kFlagC);   VORN_NEXT();
+load:
+    Load(r, m);
+    VORN_NEXT();
+store:
+    Store(r, m);
+    VORN_NEXT();
+add:
+    Add(r, m);
+    VORN_NEXT();
+subtract:
+    Subtract(r, m);
+    VORN_NEXT();
+multiply:
+    Multiply(r, m);
+    VORN_NEXT();
+divide:
+    Divide(r, m);
+    VORN_NEXT();
+logical_or:
+    Or(r, m);
+    VORN_NEXT();
+shift_right:
+    ShiftRight(r, m);
+    VORN_NEXT();
+shift_left:
+    ShiftLeft(r, m);
+    VORN_NEXT();
+call:
+    Call(r, m);
+    VORN_NEXT();
+ret:
+    Return(r, m);
+    VORN_NEXT();
+jump:
+    Jump(r, m);
+    VORN_NEXT();
+jump_s:
+    JumpIf(r, m, kFlagS);
+    VORN_NEXT();
+jump_z:
+    JumpIf(r, m, kFlagZ);
+    VORN_NEXT();
+jump_c:
+    JumpIf(r, m, kFlagC);
+    VORN_NEXT();
 #undef VORN_NEXT
 halt:
     r.StoreInto(state);
@@ -209,22 +241,53 @@ bound_reached:
 // One instruction after its fetch; true for the halt.
 inline bool Execute(unsigned operation, Registers& r, MemoryArray& m) {
     switch (operation) {
-    case 0: return true;
-    case 1: Load(r, m); break;
-    case 2: Store(r, m); break;
-    case 3: Add(r, m); break;
-    case 4: Subtract(r, m); break;
-    case 5: Multiply(r, m); break;
-    case 6: Divide(r, m); break;
-    case 7: Or(r, m); break;
-    case 8: ShiftRight(r, m); break;
-    case 9: ShiftLeft(r, m); break;
-    case 10: Call(r, m); break;
-    case 11: Return(r, m); break;
-    case 12: Jump(r, m); break;
-    case 13: JumpIf(r, m, kFlagS); break;
-    case 14: JumpIf(r, m, kFlagZ); break;
-    default: JumpIf(r, m, kFlagC); break;
+        case 0:
+            return true;
+        case 1:
+            Load(r, m);
+            break;
+        case 2:
+            Store(r, m);
+            break;
+        case 3:
+            Add(r, m);
+            break;
+        case 4:
+            Subtract(r, m);
+            break;
+        case 5:
+            Multiply(r, m);
+            break;
+        case 6:
+            Divide(r, m);
+            break;
+        case 7:
+            Or(r, m);
+            break;
+        case 8:
+            ShiftRight(r, m);
+            break;
+        case 9:
+            ShiftLeft(r, m);
+            break;
+        case 10:
+            Call(r, m);
+            break;
+        case 11:
+            Return(r, m);
+            break;
+        case 12:
+            Jump(r, m);
+            break;
+        case 13:
+            JumpIf(r, m, kFlagS);
+            break;
+        case 14:
+            JumpIf(r, m, kFlagZ);
+            break;
+        default:
+            JumpIf(r, m, kFlagC);
+            break;
     }
     return false;
 }

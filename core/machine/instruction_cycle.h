@@ -20,8 +20,8 @@ void ComputeAddress(MachineState& state) noexcept;
 Word SetFlags(MachineState& state, std::int32_t exact) noexcept;
 
 struct RunOutcome {
-    bool halted = false;       // a halt instruction was executed (and counted)
-    std::uint64_t steps = 0;   // instructions executed, the halt included
+    bool halted = false;      // a halt instruction was executed (and counted)
+    std::uint64_t steps = 0;  // instructions executed, the halt included
 };
 
 inline constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();

@@ -22,24 +22,36 @@ inline constexpr std::uint8_t kLinkCell = 8;
 // never reset; the loader writes cells and SAK, the instruction cycle
 // everything, the windows only read it.
 struct MachineState {
-    MemoryArray Memory{};          // 256 signed 16-bit words
-    std::uint8_t RA = 0;        // address register
-    std::uint8_t SAK = 0;       // address of the next instruction
-    std::uint16_t RS = 0;       // word register
-    std::uint16_t RK = 0;       // instruction register
-    std::array<Word, 2> R{};    // general registers: R[0] is R1, R[1] is R2
-    std::uint8_t PC = 0;        // effective address (shift count)
-    std::uint8_t RP = 0;        // flags: S bit 0, Z bit 1, C bit 2
+    MemoryArray Memory{};     // 256 signed 16-bit words
+    std::uint8_t RA = 0;      // address register
+    std::uint8_t SAK = 0;     // address of the next instruction
+    std::uint16_t RS = 0;     // word register
+    std::uint16_t RK = 0;     // instruction register
+    std::array<Word, 2> R{};  // general registers: R[0] is R1, R[1] is R2
+    std::uint8_t PC = 0;      // effective address (shift count)
+    std::uint8_t RP = 0;      // flags: S bit 0, Z bit 1, C bit 2
 };
 
 // Fields of an instruction word, cut from its unsigned 16-bit pattern.
-constexpr unsigned OperationCode(std::uint16_t w) { return w >> 12; }
-constexpr unsigned RegisterBit(std::uint16_t w) { return (w >> 11) & 1U; }
-constexpr unsigned BaseField(std::uint16_t w) { return (w >> 8) & 7U; }
-constexpr unsigned IndexField(std::uint16_t w) { return (w >> 5) & 7U; }
-constexpr unsigned Displacement(std::uint16_t w) { return w & 31U; }
+constexpr unsigned OperationCode(std::uint16_t w) {
+    return w >> 12;
+}
+constexpr unsigned RegisterBit(std::uint16_t w) {
+    return (w >> 11) & 1U;
+}
+constexpr unsigned BaseField(std::uint16_t w) {
+    return (w >> 8) & 7U;
+}
+constexpr unsigned IndexField(std::uint16_t w) {
+    return (w >> 5) & 7U;
+}
+constexpr unsigned Displacement(std::uint16_t w) {
+    return w & 31U;
+}
 
 // The unsigned 16-bit pattern of a word.
-constexpr std::uint16_t Pattern(Word w) { return static_cast<std::uint16_t>(w); }
+constexpr std::uint16_t Pattern(Word w) {
+    return static_cast<std::uint16_t>(w);
+}
 
 }  // namespace vorn

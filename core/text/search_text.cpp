@@ -55,7 +55,7 @@ std::string CharacterEndingAt(std::string_view text, std::size_t last) {
 // as far as the range test is concerned.
 std::variant<std::uint16_t, SearchError> PositionalValue(std::string_view text, int base) {
     std::uint32_t value = 0;
-    std::uint32_t weight = 1;   // kLargestWord + 1 stands for every larger weight
+    std::uint32_t weight = 1;  // kLargestWord + 1 stands for every larger weight
     bool tooLarge = false;
     for (std::size_t i = text.size(); i-- > 0;) {
         const int digit = DigitValue(text[i]);

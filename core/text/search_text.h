@@ -31,8 +31,7 @@ struct SearchError {
 std::variant<std::uint16_t, SearchError> ConvertSearchWord(std::string_view text, int base);
 
 // Ascending addresses of the cells from start to 255 whose pattern is value.
-std::vector<std::uint8_t> FindWord(const MemoryArray& memory, std::uint16_t value,
-                                   std::uint8_t start);
+std::vector<std::uint8_t> FindWord(const MemoryArray& memory, std::uint16_t value, std::uint8_t start);
 
 // A word to search for: the value text as typed and its base.
 struct SearchWord {
