@@ -67,7 +67,7 @@ private:
     }
 
     Outcome Do(const RunCommand&) {
-        if (emulator_.Run(maxSteps_).halted) return std::nullopt;
+        if (emulator_.Run(maxSteps_).Halted()) return std::nullopt;
         return Failure{ExitStatus::kStepLimit, StepLimitText(maxSteps_)};
     }
 

@@ -25,15 +25,15 @@ QString CountText(std::uint64_t steps) {
 
 ProgramRun::ProgramRun(QWidget* dialogParent) : dialogParent_(dialogParent) {}
 
-RunOutcome ProgramRun::Execute(Emulator& emulator) {
+RunReport ProgramRun::Execute(Emulator& emulator) {
     running_ = true;
     stopRequested_ = false;
     steps_ = 0;
-    const RunOutcome first = emulator.Run(kSliceSteps);
+    const RunReport first = emulator.Run(kSliceSteps);
     steps_ = first.steps;
-    const bool halted = first.halted || RunFor(emulator, kQuietTime) || RunWithProgress(emulator);
+    const bool halted = first.Halted() || RunFor(emulator, kQuietTime) || RunWithProgress(emulator);
     running_ = false;
-    return {halted, steps_};
+    return {halted ? RunStop::kHalt : RunStop::kStepBound, steps_};
 }
 
 void ProgramRun::Stop() {
@@ -46,9 +46,9 @@ void ProgramRun::Stop() {
 bool ProgramRun::RunFor(Emulator& emulator, milliseconds budget) {
     const auto deadline = std::chrono::steady_clock::now() + budget;
     while (!stopRequested_ && std::chrono::steady_clock::now() < deadline) {
-        const RunOutcome slice = emulator.ContinueRun(kSliceSteps);
+        const RunReport slice = emulator.ContinueRun(kSliceSteps);
         steps_ += slice.steps;
-        if (slice.halted) {
+        if (slice.Halted()) {
             return true;
         }
     }

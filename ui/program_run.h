@@ -22,7 +22,7 @@ public:
     explicit ProgramRun(QWidget* dialogParent);
 
     // Returns once the program has halted or the run was stopped.
-    RunOutcome Execute(Emulator& emulator);
+    RunReport Execute(Emulator& emulator);
 
     // Ends a run under way (e.g. when the program is closed meanwhile).
     void Stop();

@@ -8,12 +8,24 @@ void Emulator::Load(const std::string& fileName, const LoaderHooks& hooks) {
     LoadTestFile(state_, fileName, hooks);
 }
 
-RunOutcome Emulator::Run(std::uint64_t maxSteps) {
+// Stand-ins until the debugger lands: runs that know no breakpoints or
+// target cell, no history and no changes.
+namespace {
+RunReport Report(RunOutcome outcome) {
+    return {outcome.halted ? RunStop::kHalt : RunStop::kStepBound, outcome.steps};
+}
+}  // namespace
+
+RunReport Emulator::Run(std::uint64_t maxSteps) {
     return ContinueRun(maxSteps);
 }
 
-RunOutcome Emulator::ContinueRun(std::uint64_t maxSteps) {
-    return RunProgramFor(state_, maxSteps);
+RunReport Emulator::RunUntil(std::uint8_t, std::uint64_t maxSteps) {
+    return ContinueRun(maxSteps);
+}
+
+RunReport Emulator::ContinueRun(std::uint64_t maxSteps) {
+    return Report(RunProgramFor(state_, maxSteps));
 }
 
 void Emulator::Step() {
@@ -22,6 +34,34 @@ void Emulator::Step() {
 
 void Emulator::Step(std::uint64_t count) {
     for (std::uint64_t left = count; left > 0;) left -= RunProgramFor(state_, left).steps;
+}
+
+bool Emulator::StepBack() {
+    return false;
+}
+
+std::uint64_t Emulator::HistoryDepth() const {
+    return 0;
+}
+
+std::vector<ExecutedInstruction> Emulator::RecentInstructions(std::size_t) const {
+    return {};
+}
+
+void Emulator::SetBreakpoint(std::uint8_t cell, bool on) {
+    breakpoints_.set(cell, on);
+}
+
+void Emulator::ToggleBreakpoint(std::uint8_t cell) {
+    breakpoints_.flip(cell);
+}
+
+void Emulator::ClearBreakpoints() {
+    breakpoints_.reset();
+}
+
+std::string Emulator::ExplainNext() const {
+    return {};
 }
 
 SearchOutcome Emulator::Search(const SearchWord& word, std::uint8_t start) const {

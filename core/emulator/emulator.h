@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -30,6 +31,41 @@ struct SearchFailed {
 struct SearchSkipped {};
 using SearchOutcome = std::variant<SearchSkipped, SearchFound, SearchRefused, SearchFailed>;
 
+// The registers as the memory window lists them, for the marks of what a
+// command changed.
+enum class RegisterName { kRA, kPC, kSAK, kRS, kRK, kR1, kR2, kRP };
+inline constexpr int kRegisterCount = 8;
+
+// What the last command changed: the cells whose words and the registers
+// whose values differ from before it.
+struct StateChanges {
+    std::bitset<kMemoryCells> cells;
+    std::bitset<kRegisterCount> registers;
+
+    bool Register(RegisterName name) const { return registers.test(static_cast<std::size_t>(name)); }
+    bool Any() const { return cells.any() || registers.any(); }
+    bool operator==(const StateChanges&) const = default;
+};
+
+// Why a run ended.
+enum class RunStop {
+    kHalt,        // a halt instruction was executed (and counted)
+    kStepBound,   // the bound of instructions was reached
+    kBreakpoint,  // the next instruction stands at a breakpoint cell
+    kTargetCell,  // SAK reached the cell that the run was to reach
+};
+struct RunReport {
+    RunStop stop = RunStop::kStepBound;
+    std::uint64_t steps = 0;  // instructions executed, a halt included
+    bool Halted() const { return stop == RunStop::kHalt; }
+};
+
+// One instruction from the history: where it was fetched and its word.
+struct ExecutedInstruction {
+    std::uint8_t address = 0;
+    std::uint16_t word = 0;
+};
+
 // The emulated computer and every command on it, for both faces: the window
 // maps its controls to these calls and vorn-cli its arguments. Owns the one
 // machine state of the program, all zero at first and never reset.
@@ -42,12 +78,17 @@ public:
     void Load(const std::string& fileName, const LoaderHooks& hooks);
 
     // A new run: executes up to and including the next halt, at most maxSteps
-    // instructions.
-    RunOutcome Run(std::uint64_t maxSteps);
+    // instructions; stops before an instruction at a breakpoint cell, except
+    // the first one of the run.
+    RunReport Run(std::uint64_t maxSteps);
 
-    // Goes on with the run under way, for a run made of slices: at most
-    // maxSteps more instructions.
-    RunOutcome ContinueRun(std::uint64_t maxSteps);
+    // A new run that also stops once SAK reaches cell (run to the cursor).
+    RunReport RunUntil(std::uint8_t cell, std::uint64_t maxSteps);
+
+    // Goes on with the run under way (Run or RunUntil), for a run made of
+    // slices: at most maxSteps more instructions, with the same stops; a
+    // breakpoint at the first of them stops it at once.
+    RunReport ContinueRun(std::uint64_t maxSteps);
 
     // Executes one instruction, whatever it is.
     void Step();
@@ -55,11 +96,37 @@ public:
     // Executes count instructions; halts count as instructions and do not stop.
     void Step(std::uint64_t count);
 
+    // Undoes the last executed instruction exactly; false, with nothing
+    // changed, when the history holds none (before any instruction, after a
+    // load, or past its depth).
+    bool StepBack();
+
+    // How many instructions StepBack can undo now.
+    std::uint64_t HistoryDepth() const;
+
+    // The last instructions executed, newest first, at most count of them.
+    std::vector<ExecutedInstruction> RecentInstructions(std::size_t count) const;
+
+    // What the last command changed. A run made of slices is one command.
+    const StateChanges& LastChanges() const { return changes_; }
+
+    // Breakpoints: a set of cells, kept across loads.
+    void SetBreakpoint(std::uint8_t cell, bool on);
+    void ToggleBreakpoint(std::uint8_t cell);
+    void ClearBreakpoints();
+    bool IsBreakpoint(std::uint8_t cell) const { return breakpoints_.test(cell); }
+    const std::bitset<kMemoryCells>& Breakpoints() const { return breakpoints_; }
+
+    // What the instruction at SAK will do in the present state, in Russian.
+    std::string ExplainNext() const;
+
     // Searches memory from cell start for the word typed in base.
     SearchOutcome Search(const SearchWord& word, std::uint8_t start) const;
 
 private:
     MachineState state_;
+    StateChanges changes_;
+    std::bitset<kMemoryCells> breakpoints_;
 };
 
 }  // namespace vorn
