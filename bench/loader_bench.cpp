@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/loader/test_file_loader.h"
-#include "tests/loader_fixtures/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace vorn {
 namespace {

@@ -6,11 +6,10 @@
 #include <QApplication>
 #include <QStyledItemDelegate>
 #include <QWindow>
-#include <cstdint>
-#include <random>
 
 #include "core/machine/instruction_cycle.h"
 #include "core/machine/machine_state.h"
+#include "tests/support/machine_states.h"
 #include "ui/Unit2.h"
 
 namespace {
@@ -18,13 +17,7 @@ namespace {
 // Memory of arbitrary words: every kind of instruction runs, and every row
 // shows texts of its own.
 vorn::MachineState ArbitraryProgram() {
-    vorn::MachineState state;
-    std::mt19937 random(20241);
-    std::uniform_int_distribution<int> word(-32768, 32767);
-    for (vorn::Word& cell : state.Memory) {
-        cell = static_cast<vorn::Word>(word(random));
-    }
-    return state;
+    return vorn::test_support::RandomProgram(20241);
 }
 
 void ShowAndWait(QWidget& window) {

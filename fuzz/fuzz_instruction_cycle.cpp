@@ -15,11 +15,6 @@ namespace {
 
 constexpr std::uint8_t kFlagBits = kFlagS | kFlagZ | kFlagC;
 
-bool SameState(const MachineState& a, const MachineState& b) {
-    return a.Memory == b.Memory && a.RA == b.RA && a.SAK == b.SAK && a.RS == b.RS && a.RK == b.RK &&
-           a.R == b.R && a.PC == b.PC && a.RP == b.RP;
-}
-
 // What one step must leave in the address and word registers.
 struct Expected {
     std::uint8_t RA, PC, SAK;
@@ -123,6 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(outcome.steps <= image.bound, "the run went past its bound");
     fuzz::Require(outcome.halted || outcome.steps == image.bound, "the run stopped early without a halt");
     fuzz::Require(outcome.halted == halted && outcome.steps == steps, "the run and single steps disagree");
-    fuzz::Require(fuzz::SameState(run, stepped), "the run and single steps left different states");
+    fuzz::Require(run == stepped, "the run and single steps left different states");
     return 0;
 }

@@ -7,70 +7,26 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
-#include "core/loader/file_input.h"
 #include "core/loader/test_file_loader.h"
 #include "core/loader/test_file_reader.h"
 #include "core/loader/utf8.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/loader_doubles.h"
+#include "tests/support/machine_states.h"
+#include "tests/support/temp_folder.h"
 
 namespace vorn::fuzz {
 namespace {
 
-// A folder of this process's own for the file that each input is written to.
-class ProcessFolder {
-public:
-    ProcessFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-fuzz-loader-XXXXXX").string();
-        Require(::mkdtemp(pattern.data()) != nullptr, "no temporary folder");
-        path_ = pattern;
-    }
-    ~ProcessFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::filesystem::path File() const { return path_ / "input.dat"; }
-
-private:
-    std::filesystem::path path_;
-};
-
-struct HookLog {
-    std::vector<std::string> events;
-
-    LoaderHooks Hooks() {
-        return {
-            [this](const std::string& text) { events.push_back("error: " + text); },
-            [this](bool enabled) { events.push_back(enabled ? "on" : "off"); },
-            [this] { events.push_back("refresh"); },
-        };
-    }
-};
-
-// Hands out its bytes at most chunk bytes a call.
-class MemorySource final : public BlockSource {
-public:
-    MemorySource(std::string_view bytes, std::size_t chunk) : bytes_(bytes), chunk_(chunk) {}
-    std::size_t Read(std::span<char> buffer) override {
-        const std::size_t count = std::min({chunk_, buffer.size(), bytes_.size()});
-        std::memcpy(buffer.data(), bytes_.data(), count);
-        bytes_.remove_prefix(count);
-        return count;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t chunk_;
-};
+using test_support::ChunkedSource;
+using test_support::HookLog;
+using test_support::SeededState;
 
 constexpr std::string_view kMessagePrefixes[] = {
     "Ошибка в секции адреса сегмента \"",
@@ -96,26 +52,12 @@ void CheckMessage(const std::string& event) {
     Require(DecodeUtf8(message, characters), "the message is not UTF-8");
 }
 
-// A state as a run might leave it, each cell and register distinct.
-MachineState Seeded() {
-    MachineState state;
-    for (int cell = 0; cell < kMemoryCells; ++cell) state.Memory[cell] = static_cast<Word>(0x5A00 + cell);
-    state.RA = 1;
-    state.SAK = 2;
-    state.RS = 3;
-    state.RK = 4;
-    state.R = {5, -6};
-    state.PC = 7;
-    state.RP = kFlagC;
-    return state;
-}
-
+// Only memory and SAK may differ.
 bool SameRegistersButSak(const MachineState& a, const MachineState& b) {
-    return a.RA == b.RA && a.RS == b.RS && a.RK == b.RK && a.R == b.R && a.PC == b.PC && a.RP == b.RP;
-}
-
-bool SameState(const MachineState& a, const MachineState& b) {
-    return a.Memory == b.Memory && a.SAK == b.SAK && SameRegistersButSak(a, b);
+    MachineState registers = b;
+    registers.Memory = a.Memory;
+    registers.SAK = a.SAK;
+    return a == registers;
 }
 
 struct Outcome {
@@ -125,8 +67,8 @@ struct Outcome {
 };
 
 Outcome ReadInBlocks(std::string_view bytes, std::size_t chunk) {
-    Outcome outcome{false, {}, Seeded()};
-    MemorySource source(bytes, chunk);
+    Outcome outcome{false, {}, SeededState()};
+    ChunkedSource source(bytes, chunk);
     HookLog log;
     outcome.whole = ReadTestFile(outcome.state, source, log.Hooks());
     outcome.events = std::move(log.events);
@@ -156,7 +98,7 @@ void CheckFailureKeepsEarlierLines(std::string_view bytes, const Outcome& failed
     }
     const Outcome before = ReadInBlocks(bytes.substr(0, cuts[good]), bytes.size());
     Require(before.whole, "the lines before the failing one do not load");
-    Require(SameState(before.state, failed.state), "a failed load lost or changed what earlier lines stored");
+    Require(before.state == failed.state, "a failed load lost or changed what earlier lines stored");
     const Outcome upTo = ReadInBlocks(bytes.substr(0, cuts[bad]), bytes.size());
     Require(!upTo.whole && upTo.events == failed.events, "the failing line fails otherwise on its own");
 }
@@ -167,16 +109,16 @@ Outcome LoadFile(const std::filesystem::path& file, std::string_view bytes) {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         Require(static_cast<bool>(out), "the input file could not be written");
     }
-    Outcome outcome{false, {}, Seeded()};
+    Outcome outcome{false, {}, SeededState()};
     HookLog log;
     try {
         LoadTestFile(outcome.state, file.string(), log.Hooks());
     } catch (const TestFileReadError&) {
-        Require(log.events == std::vector<std::string>{"off"}, "a read failure after other hooks");
+        Require(log.events == std::vector<std::string>{"commands off"}, "a read failure after other hooks");
         return outcome;
     }
-    Require(!log.events.empty() && log.events.front() == "off", "commands not switched off first");
-    outcome.whole = log.events == std::vector<std::string>{"off", "on", "refresh"};
+    Require(!log.events.empty() && log.events.front() == "commands off", "commands not switched off first");
+    outcome.whole = log.events == test_support::WholeFileRead();
     if (!outcome.whole) {
         Require(log.events.size() == 2, "hooks called in an order of their own");
         CheckMessage(log.events[1]);
@@ -190,17 +132,17 @@ Outcome LoadFile(const std::filesystem::path& file, std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vorn::fuzz;
-    static const ProcessFolder folder;
+    static const vorn::test_support::TempFolder folder;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    const Outcome loaded = LoadFile(folder.File(), bytes);
-    Require(SameRegistersButSak(loaded.state, Seeded()), "the load changed a register other than SAK");
+    const Outcome loaded = LoadFile(folder.Path() / "input.dat", bytes);
+    Require(SameRegistersButSak(loaded.state, SeededState()), "the load changed a register other than SAK");
 
     const std::size_t chunk = 1 + (size * 31 + (size ? data[size / 2] : 0)) % 67;
     const Outcome blocks = ReadInBlocks(bytes, chunk);
     Require(blocks.whole == loaded.whole && blocks.events == loaded.events,
             "reading in small blocks ends otherwise");
-    Require(SameState(blocks.state, loaded.state), "reading in small blocks stores otherwise");
+    Require(blocks.state == loaded.state, "reading in small blocks stores otherwise");
 
     if (!loaded.whole) CheckFailureKeepsEarlierLines(bytes, loaded);
     return 0;

@@ -1,10 +1,5 @@
 // vorn-cli: argument checking, the commands, the exit statuses and the exact
 // output. Most cases call the runner in-process; a few start the real binary.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,8 +12,8 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_runner.h"
-
-extern char** environ;
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -26,10 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using Result = test_support::ProcessResult;
 
 Result RunInProcess(const Args& args) {
     const std::vector<std::string_view> views(args.begin(), args.end());
@@ -56,38 +48,15 @@ constexpr int kSakLine = 2;
 // A temporary folder of the test's own, for test files and captured output.
 class CliTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vorn-cli-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string File(const std::string& name, const std::string& content) const {
-        std::ofstream(dir_ / name, std::ios::binary) << content;
-        return (dir_ / name).string();
+        return folder_.Write(name, content).string();
     }
 
     // Starts the real vorn-cli and waits for it.
-    Result Spawn(const Args& args) const {
-        const std::string outPath = (dir_ / "stdout").string(), errPath = (dir_ / "stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<char*> argv{const_cast<char*>(VORN_CLI_PATH)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, VORN_CLI_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return {};
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, ReadAll(outPath), ReadAll(errPath)};
-    }
+    Result Spawn(const Args& args) const { return test_support::RunCaptured(VORN_CLI_PATH, args, dir_); }
 
-    fs::path dir_;
+    test_support::TempFolder folder_;
+    const fs::path& dir_ = folder_.Path();
 };
 
 // --- Argument checking ---------------------------------------------------

@@ -31,7 +31,8 @@
 #include "core/loader/test_file_list.h"
 #include "core/loader/test_file_loader.h"
 #include "core/loader/utf8.h"
-#include "tests/loader_fixtures/temp_folder.h"
+#include "tests/support/machine_states.h"
+#include "tests/support/temp_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VORN_ADDRESS_SANITIZER 1
@@ -46,6 +47,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using test_support::SeededState;
 using test_support::TempFolder;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
@@ -69,27 +71,6 @@ Outcome Load(MachineState& state, const std::string& name) {
     };
     LoadTestFile(state, name, hooks);
     return outcome;
-}
-
-// A state as a run might have left it, each cell and register distinct.
-MachineState Seeded() {
-    MachineState state;
-    for (int cell = 0; cell < kMemoryCells; ++cell) {
-        state.Memory[cell] = static_cast<Word>(-1000 - cell);
-    }
-    state.RA = 1;
-    state.SAK = 2;
-    state.RS = 3;
-    state.RK = 4;
-    state.R = {5, 6};
-    state.PC = 7;
-    state.RP = kFlagZ;
-    return state;
-}
-
-bool SameRegisters(const MachineState& a, const MachineState& b) {
-    return a.RA == b.RA && a.SAK == b.SAK && a.RS == b.RS && a.RK == b.RK && a.R == b.R && a.PC == b.PC &&
-           a.RP == b.RP;
 }
 
 // Writes piece again and again up to size bytes, then tail, in large writes;
@@ -128,7 +109,7 @@ protected:
 
 TEST_P(HostileNameTest, GetsTheOpenErrorAtOnceAndChangesNothing) {
     const std::string name = GetParam().make(folder_);
-    MachineState state = Seeded();
+    MachineState state = SeededState();
 #ifdef __linux__
     alarm(20);  // a load that waits on the name ends the test
 #endif
@@ -138,8 +119,7 @@ TEST_P(HostileNameTest, GetsTheOpenErrorAtOnceAndChangesNothing) {
 #endif
     ASSERT_TRUE(outcome.Stopped());
     EXPECT_EQ(outcome.messages[0], "Ошибка открытия файла \"" + name + "\"");
-    EXPECT_EQ(state.Memory, Seeded().Memory);
-    EXPECT_TRUE(SameRegisters(state, Seeded()));
+    EXPECT_EQ(state, SeededState());
 }
 
 // Lists the folder, as the test file list does, then lets change turn the
@@ -307,7 +287,7 @@ TEST_P(HostileContentTest, EndsInSuccessOrItsMessageKeepingEarlierLines) {
     const ContentCase& row = GetParam();
     const fs::path file = folder_.Path() / "test.dat";
     row.write(file);
-    MachineState state = Seeded();
+    MachineState state = SeededState();
     MachineState expected = state;
     for (const auto& [cell, word] : row.stored) {
         expected.Memory[cell] = word;
@@ -319,8 +299,7 @@ TEST_P(HostileContentTest, EndsInSuccessOrItsMessageKeepingEarlierLines) {
         ASSERT_TRUE(outcome.Stopped());
         EXPECT_EQ(outcome.messages[0], row.message);
     }
-    EXPECT_EQ(state.Memory, expected.Memory);
-    EXPECT_TRUE(SameRegisters(state, expected));
+    EXPECT_EQ(state, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, HostileContentTest, ::testing::ValuesIn(kContents),
@@ -332,14 +311,15 @@ TEST(HostileBytesTest, BinaryDataEndsInSuccessOrOneUtf8Message) {
     for (int blob = 0; blob < 8; ++blob) {
         std::string bytes(kMiB, '\0');
         for (char& c : bytes) c = static_cast<char>(random());
-        MachineState state = Seeded();
+        MachineState state = SeededState();
         const Outcome outcome = Load(state, folder.Write("blob.dat", bytes).string());
         ASSERT_TRUE(outcome.Whole() || outcome.Stopped()) << "blob " << blob;
         std::u32string characters;
         for (const std::string& message : outcome.messages) EXPECT_TRUE(DecodeUtf8(message, characters));
-        MachineState registersOnly = Seeded();
+        MachineState registersOnly = SeededState();
+        registersOnly.Memory = state.Memory;
         registersOnly.SAK = state.SAK;  // a start address section may set it
-        EXPECT_TRUE(SameRegisters(state, registersOnly)) << "blob " << blob;
+        EXPECT_EQ(state, registersOnly) << "blob " << blob;
     }
 }
 
@@ -356,10 +336,10 @@ TEST(HostileSizeTest, TenMillionLinesLoadAndAnErrorAfterThemKeepsThem) {
     }
     constexpr std::size_t kCycles = 10000000 / kMemoryCells + 1;
     TempFolder folder;
-    MachineState expected = Seeded();
+    MachineState expected = SeededState();
     for (int cell = 0; cell < kMemoryCells; ++cell) expected.Memory[cell] = static_cast<Word>(cell);
     for (const std::string tail : {"", "9\n"}) {
-        MachineState state = Seeded();
+        MachineState state = SeededState();
         const fs::path file = WriteRepeated(folder.Path() / "long.dat", cycle, kCycles * cycle.size(), tail);
         const Outcome outcome = Load(state, file.string());
         EXPECT_TRUE(tail.empty() ? outcome.Whole() : outcome.Stopped());
@@ -371,7 +351,7 @@ TEST(HostileSizeTest, LineOf200MegabytesLoads) {
     TempFolder folder;
     const std::string tail = "\nsa 20 " + std::string(kMiB, 'x') + "\n7\n";
     const fs::path file = WriteRepeated(folder.Path() / "wide.dat", "abc # ", 200 * kMiB, tail);
-    MachineState state = Seeded();
+    MachineState state = SeededState();
     EXPECT_TRUE(Load(state, file.string()).Whole());
     EXPECT_EQ(state.Memory[20], 7);
 }

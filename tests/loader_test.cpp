@@ -21,67 +21,21 @@
 #include "core/loader/test_file_loader.h"
 #include "core/loader/test_file_reader.h"
 #include "core/loader/utf8.h"
-#include "tests/loader_fixtures/temp_folder.h"
+#include "tests/support/loader_doubles.h"
+#include "tests/support/machine_states.h"
+#include "tests/support/temp_folder.h"
 
 namespace vorn {
 namespace {
 
 using namespace std::string_literals;
 
-// What the loader did through its three hooks, in order.
-struct HookLog {
-    std::vector<std::string> events;
+using test_support::ChunkedSource;
+using test_support::HookLog;
+using test_support::SeededState;
+using test_support::Stopped;
 
-    LoaderHooks Hooks() {
-        return {
-            [this](const std::string& text) { events.push_back("error: " + text); },
-            [this](bool enabled) { events.push_back(enabled ? "commands on" : "commands off"); },
-            [this] { events.push_back("refresh"); },
-        };
-    }
-};
-
-const std::vector<std::string> kWholeFileRead = {"commands off", "commands on", "refresh"};
-
-std::vector<std::string> Stopped(const std::string& message) {
-    return {"commands off", "error: " + message};
-}
-
-// A state as a run might have left it: every cell and register distinct, so
-// that any write the file does not ask for shows.
-MachineState Seeded() {
-    MachineState state;
-    for (int cell = 0; cell < kMemoryCells; ++cell) {
-        state.Memory[cell] = static_cast<Word>(1000 + cell);
-    }
-    state.RA = 11;
-    state.SAK = 22;
-    state.RS = 33;
-    state.RK = 44;
-    state.R = {55, -66};
-    state.PC = 77;
-    state.RP = kFlagS | kFlagC;
-    return state;
-}
-
-// The cells and registers in which two states differ, one a line.
-std::string Differences(const MachineState& expected, const MachineState& actual) {
-    std::string text;
-    for (int cell = 0; cell < kMemoryCells; ++cell) {
-        if (expected.Memory[cell] != actual.Memory[cell]) {
-            text += "cell " + std::to_string(cell) + ": expected " + std::to_string(expected.Memory[cell]) +
-                    ", got " + std::to_string(actual.Memory[cell]) + "\n";
-        }
-    }
-    const auto registers = [](const MachineState& s) {
-        return std::vector<int>{s.RA, s.SAK, s.RS, s.RK, s.R[0], s.R[1], s.PC, s.RP};
-    };
-    if (registers(expected) != registers(actual)) {
-        text += "registers differ (SAK expected " + std::to_string(expected.SAK) + ", got " +
-                std::to_string(actual.SAK) + ")\n";
-    }
-    return text;
-}
+const std::vector<std::string> kWholeFileRead = test_support::WholeFileRead();
 
 class LoaderTest : public ::testing::Test {
 protected:
@@ -95,7 +49,7 @@ protected:
     }
 
     test_support::TempFolder folder_;
-    MachineState state_ = Seeded();
+    MachineState state_ = SeededState();
 };
 
 // ---------------------------------------------------------------- line kinds
@@ -124,7 +78,7 @@ TEST_P(LoadContentTest, StoresWhatTheFileNamesAndReportsTheFirstError) {
         expected.SAK = *row.startAddress;
     }
     EXPECT_EQ(LoadContent(row.content), row.error.empty() ? kWholeFileRead : Stopped(row.error));
-    EXPECT_EQ(Differences(expected, state_), "");
+    EXPECT_EQ(state_, expected);
 }
 
 const LoadCase kSections[] = {
@@ -272,7 +226,7 @@ TEST_F(LoaderTest, ReloadKeepsRegistersAndUnnamedCells) {
     MachineState expected = state_;
     expected.Memory[20] = 7;
     EXPECT_EQ(Load(file.string()), kWholeFileRead);
-    EXPECT_EQ(Differences(expected, state_), "");
+    EXPECT_EQ(state_, expected);
 }
 
 // ------------------------------------------------------------------- opening
@@ -298,7 +252,7 @@ TEST_P(OpenErrorTest, ShowsTheNameAsPassedAndChangesNothing) {
     alarm(0);
 #endif
     EXPECT_EQ(events, Stopped("Ошибка открытия файла \"" + name + "\""));
-    EXPECT_EQ(Differences(Seeded(), state_), "");
+    EXPECT_EQ(state_, SeededState());
 }
 
 const OpenCase kOpenCases[] = {
@@ -355,28 +309,6 @@ TEST_F(LoaderTest, ReadFailureAfterOpeningPropagatesWithCommandsOff) {
 // --------------------------------------------------------- reading in blocks
 
 // Hands out its bytes a few at a time, then fails if told to.
-class ChunkedSource : public BlockSource {
-public:
-    ChunkedSource(std::string bytes, std::size_t chunk, bool failAtEnd = false)
-        : bytes_(std::move(bytes)), chunk_(chunk), failAtEnd_(failAtEnd) {}
-
-    std::size_t Read(std::span<char> buffer) override {
-        const std::size_t count = std::min({chunk_, buffer.size(), bytes_.size() - position_});
-        if (count == 0 && failAtEnd_) {
-            throw TestFileReadError("read failed");
-        }
-        std::copy_n(bytes_.data() + position_, count, buffer.data());
-        position_ += count;
-        return count;
-    }
-
-private:
-    std::string bytes_;
-    std::size_t chunk_;
-    bool failAtEnd_;
-    std::size_t position_ = 0;
-};
-
 std::vector<std::string> LinesOf(const std::string& bytes, std::size_t chunk) {
     ChunkedSource source(bytes, chunk);
     LineReader reader(source);
@@ -415,7 +347,7 @@ TEST(LineReaderTest, SplitsAlikeWhateverTheBlockBoundaries) {
 }
 
 TEST(ReadTestFileTest, ReadFailureKeepsWhatEarlierLinesStored) {
-    MachineState state = Seeded();
+    MachineState state = SeededState();
     ChunkedSource source("SA 20\n1\n2\n", 4, /*failAtEnd=*/true);
     HookLog log;
     EXPECT_THROW(ReadTestFile(state, source, log.Hooks()), TestFileReadError);

@@ -7,7 +7,7 @@
 
 #include "core/loader/test_file_list.h"
 #include "core/loader/test_file_loader.h"
-#include "tests/loader_fixtures/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace vorn {
 namespace {

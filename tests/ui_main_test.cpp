@@ -26,7 +26,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "tests/ui_fixtures/program_session.h"
+#include "tests/support/program_session.h"
 #include "ui/application.h"
 #include "ui/program_windows.h"
 

@@ -26,7 +26,7 @@
 #include "core/loader/test_file_loader.h"
 #include "core/machine/instruction_cycle.h"
 #include "core/text/memory_text.h"
-#include "tests/ui_fixtures/program_session.h"
+#include "tests/support/program_session.h"
 #include "ui/application.h"
 #include "ui/program_windows.h"
 
@@ -86,11 +86,6 @@ vorn::MachineState Reference(const QByteArray& content, int steps, const QString
     vorn::LoadTestFile(state, file.toStdString(), {});
     for (int i = 0; i < steps; ++i) vorn::StepProgram(state);
     return state;
-}
-
-bool SameState(const vorn::MachineState& a, const vorn::MachineState& b) {
-    return a.Memory == b.Memory && a.RA == b.RA && a.SAK == b.SAK && a.RS == b.RS && a.RK == b.RK &&
-           a.R == b.R && a.PC == b.PC && a.RP == b.RP;
 }
 
 }  // namespace
@@ -172,7 +167,7 @@ private slots:
             QCoreApplication::processEvents();
         }
         const vorn::MachineState expected = Reference(kCountingLoop, kSteps, "reference.dat");
-        QVERIFY(SameState(Form1().State(), expected));
+        QVERIFY(Form1().State() == expected);
         QCOMPARE(session_->Grid()->selectionModel()->selectedRows().value(0).row(), int{expected.SAK});
         VerifyMemoryWindowShows(expected, 21);
         QCOMPARE(answers_->Count(kErrorBox), 0);

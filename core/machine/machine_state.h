@@ -30,6 +30,8 @@ struct MachineState {
     std::array<Word, 2> R{};  // general registers: R[0] is R1, R[1] is R2
     std::uint8_t PC = 0;      // effective address (shift count)
     std::uint8_t RP = 0;      // flags: S bit 0, Z bit 1, C bit 2
+
+    bool operator==(const MachineState&) const = default;
 };
 
 // Fields of an instruction word, cut from its unsigned 16-bit pattern.
