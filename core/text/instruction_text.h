@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// The mnemonic of an operation code 0 to 15: HLT LD ST ADD SUB MUL DIV OR
+// SHR SHL CALL RET JMP JS JZ JC.
+std::string_view Mnemonic(unsigned operationCode);
+
+// The instruction text of any word in the Vorn assembly language, e.g.
+// "LD R1, 24", "ADD R2, 0(2)", "ST R1, [3, 0, 5]", "JZ 24", "HLT". Assembled
+// alone it gives exactly that word back, fields that the operation ignores
+// included ("HLT R2, [1, 0, 3]", "JMP R2, 17").
+std::string InstructionText(std::uint16_t word);
+
+// The operand of a word as the instruction text writes it: with base cell 0
+// the displacement and the index cell, "24" or "24(2)"; otherwise the fields
+// B, X and D named directly, "[3, 2, 5]".
+std::string OperandText(std::uint16_t word);
+
+}  // namespace vorn

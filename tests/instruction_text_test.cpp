@@ -1,0 +1,45 @@
+// The instruction texts of the disassembler.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/text/instruction_text.h"
+
+namespace vorn {
+namespace {
+
+struct TextCase {
+    std::uint16_t word;  // written in octal below, as the test files hold words
+    const char* text;
+};
+
+class InstructionTextTable : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(InstructionTextTable, NamesOperationRegisterAndOperand) {
+    EXPECT_EQ(InstructionText(GetParam().word), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, InstructionTextTable,
+    ::testing::Values(TextCase{0, "HLT"}, TextCase{0'004'000, "HLT R2"}, TextCase{0'000'003, "HLT [0, 0, 3]"},
+                      TextCase{0'007'777, "HLT R2, [7, 7, 31]"}, TextCase{0'130'000, "RET"},
+                      TextCase{0'130'440, "RET [1, 1, 0]"}, TextCase{0'134'000, "RET R2"},
+                      TextCase{0'011'400, "LD R1, [3, 0, 0]"}, TextCase{0'014'002, "LD R2, 2"},
+                      TextCase{0'024'503, "ST R2, [1, 2, 3]"}, TextCase{0'030'500, "ADD R1, [1, 2, 0]"},
+                      TextCase{0'030'101, "ADD R1, 1(2)"}, TextCase{0'045'401, "SUB R2, [3, 0, 1]"},
+                      TextCase{0'051'401, "MUL R1, [3, 0, 1]"}, TextCase{0'061'402, "DIV R1, [3, 0, 2]"},
+                      TextCase{0'071'401, "OR R1, [3, 0, 1]"}, TextCase{0'104'010, "SHR R2, 8"},
+                      TextCase{0'110'010, "SHL R1, 8"}, TextCase{0'120'030, "CALL 24"},
+                      TextCase{0'140'021, "JMP 17"}, TextCase{0'144'021, "JMP R2, 17"},
+                      TextCase{0'150'035, "JS 29"}, TextCase{0'160'030, "JZ 24"},
+                      TextCase{0'170'030, "JC 24"}, TextCase{0'177'777, "JC R2, [7, 7, 31]"}));
+
+TEST(InstructionText, EveryWordHasItsOwnText) {
+    std::set<std::string> texts;
+    for (unsigned w = 0; w <= 0xFFFF; ++w) texts.insert(InstructionText(static_cast<std::uint16_t>(w)));
+    EXPECT_EQ(texts.size(), 65536U);
+}
+
+}  // namespace
+}  // namespace vorn
