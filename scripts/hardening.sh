@@ -20,7 +20,7 @@ what=${1:-all}
 scripts/deps.sh clang libclang-rt-14-dev
 
 sanitizer_tests() {
-    cmake --preset sanitize
+    cmake --preset sanitize -DVORN_WARNINGS_AS_ERRORS="${VORN_WARNINGS_AS_ERRORS:-OFF}"
     cmake --build --preset sanitize
     ctest --preset sanitize
 }
@@ -66,7 +66,7 @@ run_fuzzer() {
 }
 
 fuzz_runs() {
-    cmake --preset fuzz
+    cmake --preset fuzz -DVORN_WARNINGS_AS_ERRORS="${VORN_WARNINGS_AS_ERRORS:-OFF}"
     cmake --build --preset fuzz
     local corpora=build/fuzz/corpus findings=build/fuzz/findings
     prepare_corpora "$corpora"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the
 # ordinary build, then the sanitizer build of the whole suite and a short run
-# of every fuzz target (scripts/hardening.sh).
+# of every fuzz target (scripts/hardening.sh). Every build here makes
+# compiler warnings errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+export VORN_WARNINGS_AS_ERRORS=ON
 scripts/deps.sh
-cmake --preset default
+cmake --preset default -DVORN_WARNINGS_AS_ERRORS=ON
 cmake --build --preset default
 ctest --preset default
 scripts/hardening.sh

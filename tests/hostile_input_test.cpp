@@ -1,7 +1,7 @@
 // Test files as students break them: names that are no readable file, bytes
-// of every kind, lines and numbers of any length. Each load must end in
-// success or in its one message, keep what earlier lines stored, and neither
-// wait, run on nor take memory beyond a small multiple of its longest line.
+// of every kind, numbers of any length. Each load must end in success or in
+// its one message, keep what earlier lines stored, and neither wait nor run
+// on. The files of hundreds of megabytes are in hostile_size_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,14 +34,6 @@
 #include "tests/support/machine_states.h"
 #include "tests/support/temp_folder.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VORN_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORN_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 namespace vorn {
 namespace {
 
@@ -49,6 +41,7 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using test_support::SeededState;
 using test_support::TempFolder;
+using test_support::WriteRepeated;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
@@ -71,23 +64,6 @@ Outcome Load(MachineState& state, const std::string& name) {
     };
     LoadTestFile(state, name, hooks);
     return outcome;
-}
-
-// Writes piece again and again up to size bytes, then tail, in large writes;
-// nothing of the file's size is held in memory.
-fs::path WriteRepeated(const fs::path& file, const std::string& piece, std::size_t size,
-                       const std::string& tail = {}) {
-    std::string buffer;
-    while (buffer.size() + piece.size() <= 4 * kMiB) buffer += piece;
-    std::ofstream out(file, std::ios::binary);
-    for (std::size_t left = size; left > 0;) {
-        const std::size_t count = std::min(left, buffer.size() - buffer.size() % piece.size());
-        out.write(buffer.data(), static_cast<std::streamsize>(count));
-        left -= count;
-    }
-    out << tail;
-    EXPECT_TRUE(out.good()) << file;
-    return file;
 }
 
 // -------------------------------------------------- names that are no file
@@ -322,112 +298,6 @@ TEST(HostileBytesTest, BinaryDataEndsInSuccessOrOneUtf8Message) {
         EXPECT_EQ(state, registersOnly) << "blob " << blob;
     }
 }
-
-// ------------------------------------------------------ size and memory
-
-// Ten million lines: each cell ends holding its own number, whatever the
-// length of the file, and an error on the last line keeps all of it.
-TEST(HostileSizeTest, TenMillionLinesLoadAndAnErrorAfterThemKeepsThem) {
-    std::string cycle;  // 256 lines: the words 0 to 255, in octal
-    for (int cell = 0; cell < kMemoryCells; ++cell) {
-        char octal[8];
-        std::snprintf(octal, sizeof octal, "%o\n", cell);
-        cycle += octal;
-    }
-    constexpr std::size_t kCycles = 10000000 / kMemoryCells + 1;
-    TempFolder folder;
-    MachineState expected = SeededState();
-    for (int cell = 0; cell < kMemoryCells; ++cell) expected.Memory[cell] = static_cast<Word>(cell);
-    for (const std::string tail : {"", "9\n"}) {
-        MachineState state = SeededState();
-        const fs::path file = WriteRepeated(folder.Path() / "long.dat", cycle, kCycles * cycle.size(), tail);
-        const Outcome outcome = Load(state, file.string());
-        EXPECT_TRUE(tail.empty() ? outcome.Whole() : outcome.Stopped());
-        EXPECT_EQ(state.Memory, expected.Memory);
-    }
-}
-
-TEST(HostileSizeTest, LineOf200MegabytesLoads) {
-    TempFolder folder;
-    const std::string tail = "\nsa 20 " + std::string(kMiB, 'x') + "\n7\n";
-    const fs::path file = WriteRepeated(folder.Path() / "wide.dat", "abc # ", 200 * kMiB, tail);
-    MachineState state = SeededState();
-    EXPECT_TRUE(Load(state, file.string()).Whole());
-    EXPECT_EQ(state.Memory[20], 7);
-}
-
-#if defined(__linux__) && !defined(VORN_ADDRESS_SANITIZER)
-long PeakRssKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// How much the peak resident memory of a fresh child process grows while it
-// loads file, in bytes; none when the child could not report it.
-std::optional<std::size_t> LoadPeakGrowth(const fs::path& file) {
-    int channel[2];
-    if (pipe(channel) != 0) return std::nullopt;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        std::ofstream("/proc/self/clear_refs") << "5";  // peak := what is resident now
-        const long before = PeakRssKilobytes();
-        MachineState state;
-        LoadTestFile(state, file.string(), {});
-        const long grown = (PeakRssKilobytes() - before) * 1024;
-        const bool sent = write(channel[1], &grown, sizeof grown) == sizeof grown;
-        _exit(sent ? 0 : 1);
-    }
-    close(channel[1]);
-    long grown = -1;
-    const bool received = child > 0 && read(channel[0], &grown, sizeof grown) == sizeof grown;
-    close(channel[0]);
-    int status = 0;
-    if (child > 0) waitpid(child, &status, 0);
-    if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return static_cast<std::size_t>(grown);
-}
-
-struct MemoryCase {
-    const char* name;
-    std::string piece;  // repeated to fill the file
-    std::size_t size;   // bytes of the repeated part
-    std::string tail;
-    std::size_t longestLine;  // bytes
-};
-
-// Reading keeps the line and its processed form; a section line's message
-// quotes the processed line once more.
-constexpr std::size_t kLongestLineCopies = 5;
-
-void PrintTo(const MemoryCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class LoadMemoryTest : public ::testing::TestWithParam<MemoryCase> {};
-
-TEST_P(LoadMemoryTest, StaysWithinASmallMultipleOfTheLongestLine) {
-    const MemoryCase& row = GetParam();
-    TempFolder folder;
-    const fs::path file = WriteRepeated(folder.Path() / "big.dat", row.piece, row.size, row.tail);
-    const auto grown = LoadPeakGrowth(file);
-    ASSERT_TRUE(grown.has_value());
-    const std::size_t bound = kLongestLineCopies * row.longestLine + 16 * kMiB;
-    EXPECT_LE(*grown, bound) << "grew by " << *grown / kMiB << " MiB";
-}
-
-const MemoryCase kMemoryCases[] = {
-    {"SectionLineOf200Megabytes", "sa ", 200 * kMiB, "1\n", 200 * kMiB},
-    {"QuotedLineOf200Megabytes", "ra ", 200 * kMiB, "\n", 200 * kMiB},
-    {"Utf8LineOf200Megabytes", "ёж ", 200 * kMiB, "\n", 200 * kMiB},
-    {"Cp1251LineOf200Megabytes", "\xb8\xe6 ", 200 * kMiB, "\n", 200 * kMiB},
-    {"TenMillionShortLines", "7\nsa 20\nx\n", 10000000 / 3 * 11, "", 7},
-};
-
-INSTANTIATE_TEST_SUITE_P(Files, LoadMemoryTest, ::testing::ValuesIn(kMemoryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-#endif
 
 }  // namespace
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,5 +24,10 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Writes piece again and again up to size bytes, then tail, into file, in
+// large writes: nothing of the file's size is held in memory. Gives file.
+std::filesystem::path WriteRepeated(const std::filesystem::path& file, const std::string& piece,
+                                    std::size_t size, const std::string& tail = {});
 
 }  // namespace vorn::test_support
