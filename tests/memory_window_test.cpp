@@ -11,6 +11,8 @@
 #include <array>
 
 #include "core/machine/machine_state.h"
+#include "core/text/memory_text.h"
+#include "tests/support/machine_states.h"
 #include "ui/Unit2.h"
 
 using vorn::MachineState;
@@ -119,41 +121,29 @@ private slots:
         }
     }
 
-    void refreshWritesRows_data() {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<QStringList>("texts");
-        QTest::addRow("0000") << 0 << QStringList{"0000", "0", "000", "000", "00000", "0", "0000", "0"};
-        QTest::addRow("FFFF") << 1 << QStringList{"1111", "1", "111", "111", "11111", "177777", "FFFF", "-1"};
-        QTest::addRow("8000") << 2
-                              << QStringList{"1000", "0", "000", "000", "00000", "100000", "8000", "-32768"};
-        QTest::addRow("7FFF") << 3
-                              << QStringList{"0111", "1", "111", "111", "11111", "77777", "7FFF", "32767"};
-        QTest::addRow("A5C3") << 4
-                              << QStringList{"1010", "0", "101", "110", "00011", "122703", "A5C3", "-23101"};
-        QTest::addRow("last cell") << 255
-                                   << QStringList{"0000", "0", "000", "000", "01000", "10", "0008", "8"};
-    }
-    void refreshWritesRows() {
-        QFETCH(int, row);
-        QFETCH(QStringList, texts);
-        form_->RefreshMemoryView(SampleState());
-        for (int column = 1; column < 9; ++column) {
-            QCOMPARE(Cell(row, column), texts.at(column - 1));
+    // Every row and label shows what the text layer makes of the state (its
+    // own tests check the texts): a cell's row its address label and its
+    // eight column texts, the labels the register lines in the order RA, PC,
+    // SAK, RS, RK, R1, R2, RP, flags.
+    void refreshShowsTheTextLayerInEveryRowAndLabel() {
+        MachineState state = vorn::test_support::SeededState();
+        state.Memory = vorn::test_support::RandomProgram(5).Memory;
+        form_->RefreshMemoryView(state);
+        for (int row = 0; row < kRows; ++row) {
+            QCOMPARE(Cell(row, 0),
+                     QString::fromStdString(vorn::AddressLabel(static_cast<std::uint8_t>(row))));
+            const vorn::MemoryRow texts = vorn::MemoryRowTexts(state.Memory[static_cast<std::size_t>(row)]);
+            for (int column = 1; column < 9; ++column) {
+                QCOMPARE(Cell(row, column),
+                         QString::fromStdString(texts[static_cast<std::size_t>(column - 1)]));
+            }
         }
-    }
-
-    // Each line in its own label, in the order RA, PC, SAK, RS, RK, R1, R2, RP, flags.
-    void refreshWritesRegisterLines() {
-        form_->RefreshMemoryView(SampleState());
-        QCOMPARE(Label("Label10"), QString(" RA(10)=255;  RA(16)=FF;  RA(2)=11111111"));
-        QCOMPARE(Label("Label18"), QString(" PC(10)=0;  PC(16)=00;  PC(2)=00000000"));
-        QCOMPARE(Label("Label11"), QString("SAK(10)=10; SAK(16)=0A; SAK(2)=00001010"));
-        QCOMPARE(Label("Label12"), QString(" RS(10)=65535; RS(16)=FFFF; RS(2)=1111111111111111"));
-        QCOMPARE(Label("Label13"), QString(" RK(10)=32768; RK(16)=8000; RK(2)=1000000000000000"));
-        QCOMPARE(Label("Label14"), QString(" R1(10)=-1; R1(16)=FFFF; R1(2)=1111111111111111"));
-        QCOMPARE(Label("Label15"), QString(" R2(10)=-32768; R2(16)=8000; R2(2)=1000000000000000"));
-        QCOMPARE(Label("Label16"), QString(" RP(10)=5; RP(16)=5; RP(2)=101"));
-        QCOMPARE(Label("Label17"), QString("C=1; Z=0; S=1"));
+        const vorn::RegisterTexts lines = vorn::RegisterLines(state);
+        const char* const labels[] = {"Label10", "Label18", "Label11", "Label12", "Label13",
+                                      "Label14", "Label15", "Label16", "Label17"};
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            QCOMPARE(Label(labels[line]), QString::fromStdString(lines[line]));
+        }
     }
 
     // The register lines are as wide as their texts and none runs past the
