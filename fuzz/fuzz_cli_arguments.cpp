@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/cli_arguments.h"
+#include "core/support/overloaded.h"
 #include "fuzz/fuzz_check.h"
 
 namespace vorn::fuzz {
@@ -26,13 +27,6 @@ std::vector<std::string_view> Split(std::string_view input) {
         from = nul + 1;
     }
 }
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 void CheckCommand(const Command& command) {
     std::visit(Overloaded{

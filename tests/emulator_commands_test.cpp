@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/emulator/emulator.h"
+#include "core/support/overloaded.h"
 #include "tests/support/loader_doubles.h"
 #include "tests/support/machine_states.h"
 #include "tests/support/temp_folder.h"
@@ -70,17 +71,17 @@ TEST_F(EmulatorTest, StepsGoOnThroughHalts) {
 
 // The outcome of a search as one comparable text.
 std::string Describe(const SearchOutcome& outcome) {
-    struct {
-        std::string operator()(const SearchSkipped&) const { return "skipped"; }
-        std::string operator()(const SearchFound& found) const {
-            std::string text = "found";
-            for (const std::uint8_t cell : found.cells) text += " " + std::to_string(cell);
-            return text + ": " + found.text;
-        }
-        std::string operator()(const SearchRefused& refused) const { return "refused: " + refused.message; }
-        std::string operator()(const SearchFailed& failed) const { return "failed: " + failed.message; }
-    } describe;
-    return std::visit(describe, outcome);
+    return std::visit(Overloaded{
+                          [](const SearchSkipped&) { return std::string("skipped"); },
+                          [](const SearchFound& found) {
+                              std::string text = "found";
+                              for (const std::uint8_t cell : found.cells) text += " " + std::to_string(cell);
+                              return text + ": " + found.text;
+                          },
+                          [](const SearchRefused& refused) { return "refused: " + refused.message; },
+                          [](const SearchFailed& failed) { return "failed: " + failed.message; },
+                      },
+                      outcome);
 }
 
 struct SearchCase {

@@ -48,6 +48,4 @@ private:
     bool accepted_ = false;  // closed with Button1
 };
 
-using SearchRequest = TForm3::SearchRequest;
-
 }  // namespace vorn
