@@ -2,8 +2,9 @@
 // load must end in success or in one message, in this order of hooks:
 //   commands off, then either one message, or commands on and a refresh;
 // it must change nothing but memory and SAK; a failed load must keep exactly
-// what the lines before the failing one stored; and reading the same bytes
-// in small blocks must give the same outcome as reading the file.
+// what the lines before the failing one stored; reading the same bytes in
+// small blocks, and reading them without the shortcuts for common lines, must
+// give the same outcome as reading the file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -66,11 +67,11 @@ struct Outcome {
     MachineState state;
 };
 
-Outcome ReadInBlocks(std::string_view bytes, std::size_t chunk) {
+Outcome ReadInBlocks(std::string_view bytes, std::size_t chunk, ReadShortcuts shortcuts = {}) {
     Outcome outcome{false, {}, SeededState()};
     ChunkedSource source(bytes, chunk);
     HookLog log;
-    outcome.whole = ReadTestFile(outcome.state, source, log.Hooks());
+    outcome.whole = ReadTestFile(outcome.state, source, log.Hooks(), shortcuts);
     outcome.events = std::move(log.events);
     return outcome;
 }
@@ -143,6 +144,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(blocks.whole == loaded.whole && blocks.events == loaded.events,
             "reading in small blocks ends otherwise");
     Require(blocks.state == loaded.state, "reading in small blocks stores otherwise");
+
+    // The shortcuts for common lines read as the general handling does: the
+    // bytes whole in one block, so that no line needs a copy.
+    const Outcome general = ReadInBlocks(bytes, size + 1, {false, false, false});
+    Require(general.whole == loaded.whole && general.events == loaded.events && general.state == loaded.state,
+            "the shortcuts for common lines read otherwise than the general handling");
 
     if (!loaded.whole) CheckFailureKeepsEarlierLines(bytes, loaded);
     return 0;

@@ -308,7 +308,7 @@ TEST_F(LoaderTest, ReadFailureAfterOpeningPropagatesWithCommandsOff) {
 
 // --------------------------------------------------------- reading in blocks
 
-// Hands out its bytes a few at a time, then fails if told to.
+// The lines the reader splits bytes into, read chunk bytes at a time.
 std::vector<std::string> LinesOf(const std::string& bytes, std::size_t chunk) {
     ChunkedSource source(bytes, chunk);
     LineReader reader(source);
@@ -372,6 +372,64 @@ TEST(ReadTestFileTest, AnyBytesEndInSuccessOrOneUtf8Message) {
         std::u32string characters;
         if (!whole) {
             EXPECT_TRUE(DecodeUtf8(log.events[0], characters)) << log.events[0];
+        }
+    }
+}
+
+// ------------------------------------------------------------- shortcuts
+
+// A test file of random lines made of the pieces files hold: words short and
+// long, too large or with decimal digits, sections in either case, blanks,
+// comments, Cyrillic in UTF-8 and in code page 1251, CR, NUL and Ctrl-Z.
+std::string RandomTestFile(std::mt19937& random) {
+    static const std::string pieces[] = {"0",    "7",           "177777",   "200000",   "0000000000000000001",
+                                         "18",   "9",           "12 34",    " ",        "\t",
+                                         "#",    "# comment 9", "sa 20",    "SA 255",   "Sa 3",
+                                         "ra 8", "RA 300",      "ba 3 100", "BA 9 1",   "bA 2",
+                                         "x",    "word",        "ёж",       "\xb8\xe6", "\xff",
+                                         "\xd1", "AS",          "\r",       "\0"s,      "\x1a",
+                                         "sa",   "99999999999"};
+    std::string file;
+    const int lines = 1 + static_cast<int>(random() % 40);
+    for (int line = 0; line < lines; ++line) {
+        for (int piece = static_cast<int>(random() % 4); piece > 0; --piece) {
+            file += pieces[random() % std::size(pieces)];
+        }
+        if (random() % 50 == 0)
+            file += std::string(LineReader::kBlockSize + random() % 100, '1' + random() % 3);
+        file += random() % 5 == 0 ? "\r\n" : "\n";
+    }
+    return file;
+}
+
+struct ReadResult {
+    std::vector<std::string> events;
+    MachineState state;
+    bool operator==(const ReadResult&) const = default;
+};
+
+ReadResult ReadWith(const std::string& bytes, std::size_t chunk, ReadShortcuts shortcuts) {
+    ReadResult result{{}, SeededState()};
+    ChunkedSource source(bytes, chunk);
+    HookLog log;
+    if (ReadTestFile(result.state, source, log.Hooks(), shortcuts)) log.events.push_back("whole");
+    result.events = std::move(log.events);
+    return result;
+}
+
+// Each shortcut gives what the general handling gives on the same bytes,
+// read whole (so that lines lie within one block) or a few bytes at a time.
+TEST(ReadTestFileTest, EveryShortcutReadsAsTheGeneralHandling) {
+    const ReadShortcuts kEachOff[] = {
+        {.bareWordLine = false}, {.asciiLine = false}, {.noCopyLine = false}, {false, false, false}};
+    std::mt19937 random(77);
+    for (int file = 0; file < 2000; ++file) {
+        const std::string bytes = RandomTestFile(random);
+        const std::size_t chunk = file % 3 == 0 ? 1 + random() % 200 : bytes.size() + 1;
+        const ReadResult fast = ReadWith(bytes, chunk, {});
+        for (const ReadShortcuts& off : kEachOff) {
+            ASSERT_EQ(ReadWith(bytes, chunk, off), fast)
+                << "file " << file << ": " << ::testing::PrintToString(bytes.substr(0, 300));
         }
     }
 }

@@ -7,7 +7,8 @@ constexpr char kEndOfFile = '\x1A';  // Ctrl-Z
 
 }  // namespace
 
-LineReader::LineReader(BlockSource& source) : source_(source), block_(kBlockSize) {}
+LineReader::LineReader(BlockSource& source, bool noCopyLine)
+    : source_(source), block_(kBlockSize), noCopyLine_(noCopyLine) {}
 
 std::optional<std::string_view> LineReader::Next() {
     if (finished_) {
@@ -35,7 +36,7 @@ std::optional<std::string_view> LineReader::Next() {
         }
         begin_ += lineEnd + 1;
         // line_ is still empty unless earlier blocks held more than CRs.
-        if (line_.empty()) {
+        if (line_.empty() && noCopyLine_) {
             const std::size_t cr = blockHasCr_ ? piece.find('\r') : std::string_view::npos;
             if (cr == std::string_view::npos || cr + 1 == piece.size()) {
                 return piece.substr(0, cr);  // no CR, or only that of a CR LF

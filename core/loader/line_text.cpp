@@ -42,6 +42,9 @@ char32_t UpperCase(char32_t c) noexcept {
 std::string_view LineProcessor::Process(std::string_view line) {
     // The common case, a line of ASCII text, is scanned once and copied only
     // when it has lower-case letters.
+    if (!asciiShortcut_) {
+        return ProcessCharacters(line);
+    }
     bool lowerCase = false;
     std::size_t length = 0;
     for (; length < line.size() && line[length] != kCommentMark; ++length) {

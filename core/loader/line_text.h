@@ -17,6 +17,10 @@ char32_t UpperCase(char32_t c) noexcept;
 // its buffers from line to line, so that ASCII lines cost no allocation.
 class LineProcessor {
 public:
+    // Without asciiShortcut every line takes the way of lines that are not
+    // ASCII: decoding, upper-casing each character, encoding again.
+    explicit LineProcessor(bool asciiShortcut = true) : asciiShortcut_(asciiShortcut) {}
+
     // The processed line; valid until the next call and while line is.
     std::string_view Process(std::string_view line);
 
@@ -26,6 +30,7 @@ private:
     void UpperCaseUtf8(std::string_view kept);
     void UpperCaseCp1251(std::string_view kept);
 
+    bool asciiShortcut_;
     std::string processed_;
 };
 

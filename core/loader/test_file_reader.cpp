@@ -40,7 +40,8 @@ std::string Joined(std::string_view prefix, std::string_view text) {
 // The reading of one file: the loader state that lives for one load.
 class TestFileLines {
 public:
-    TestFileLines(MachineState& state, const LoaderHooks& hooks) : state_(state), hooks_(hooks) {}
+    TestFileLines(MachineState& state, const LoaderHooks& hooks, ReadShortcuts shortcuts)
+        : state_(state), hooks_(hooks), processor_(shortcuts.asciiLine), bareWords_(shortcuts.bareWordLine) {}
 
     // Handles one line of the file; false when it stopped the load.
     bool Handle(std::string_view line);
@@ -60,13 +61,14 @@ private:
     MachineState& state_;
     const LoaderHooks& hooks_;
     LineProcessor processor_;
+    bool bareWords_;
     std::string_view line_;     // the processed line
     std::size_t position_ = 0;  // where NextNumber searches from
     std::uint8_t loadAddress_ = 0;
 };
 
 bool TestFileLines::Handle(std::string_view line) {
-    if (const auto word = BareWord(line)) {
+    if (const auto word = bareWords_ ? BareWord(line) : std::nullopt) {
         StoreWord(*word);
         return true;
     }
@@ -216,9 +218,10 @@ void ShowError(const LoaderHooks& hooks, const std::string& text) {
     }
 }
 
-bool ReadTestFile(MachineState& state, BlockSource& source, const LoaderHooks& hooks) {
-    LineReader reader(source);
-    TestFileLines lines(state, hooks);
+bool ReadTestFile(MachineState& state, BlockSource& source, const LoaderHooks& hooks,
+                  ReadShortcuts shortcuts) {
+    LineReader reader(source, shortcuts.noCopyLine);
+    TestFileLines lines(state, hooks, shortcuts);
     while (const auto line = reader.Next()) {
         if (!lines.Handle(*line)) {
             return false;

@@ -12,10 +12,20 @@ namespace vorn {
 // shows nothing.
 void ShowError(const LoaderHooks& hooks, const std::string& text);
 
+// The shortcuts the reading takes for the lines most test files are made of.
+// Each gives exactly what the general handling gives; tests and the loader
+// fuzz target switch them off to compare the two on the same bytes.
+struct ReadShortcuts {
+    bool bareWordLine = true;  // a line of only a word: stored without processing it
+    bool asciiLine = true;     // ASCII text: upper-cased without decoding
+    bool noCopyLine = true;    // a line whole within one read block: handed on without a copy
+};
+
 // Reads the lines of an opened test file into state. The first error is shown
 // through hooks and ends the reading: what earlier lines stored stays. True
 // when the whole file was read. Leaves the program commands and the memory
 // window to the caller; passes on TestFileReadError.
-bool ReadTestFile(MachineState& state, BlockSource& source, const LoaderHooks& hooks);
+bool ReadTestFile(MachineState& state, BlockSource& source, const LoaderHooks& hooks,
+                  ReadShortcuts shortcuts = {});
 
 }  // namespace vorn
