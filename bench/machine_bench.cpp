@@ -1,7 +1,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
+#include <unistd.h>
+
+#include "core/emulator/emulator.h"
 #include "core/machine/instruction_cycle.h"
 
 namespace vorn {
@@ -112,9 +119,67 @@ void BM_ExecuteStep(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations());
 }
 
+// The emulator: the same programs loaded from a test file, run with the
+// history kept (checkpoints and all), and stepped back.
+void LoadInto(Emulator& emulator, const MachineState& s) {
+    std::string text;
+    for (const Word w : s.Memory) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%o\n", static_cast<unsigned>(Pattern(w)));
+        text += line;
+    }
+    text += "RA " + std::to_string(s.SAK) + "\n";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vorn-bench-" + std::to_string(::getpid()) + ".dat");
+    std::ofstream(file, std::ios::binary) << text;
+    emulator.Load(file.string(), {[](const std::string&) {}, [](bool) {}, [] {}});
+    std::filesystem::remove(file);
+}
+
+void EmulatorRun(benchmark::State& bench, MachineState (*make)(std::int16_t), std::int16_t passes) {
+    Emulator emulator;
+    std::uint64_t steps = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        LoadInto(emulator, make(passes));
+        bench.ResumeTiming();
+        steps += emulator.Run(kUnbounded).steps;
+        benchmark::DoNotOptimize(emulator.State());
+    }
+    bench.counters["instructions/s"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+
+void BM_EmulatorRun_ArrayLoop(benchmark::State& bench) {
+    EmulatorRun(bench, LoopProgram, 32767);
+}
+void BM_EmulatorRun_AllOperations(benchmark::State& bench) {
+    EmulatorRun(bench, AllOperationsProgram, 32767);
+}
+
+// One step back at a time through a history of more than a million
+// instructions of the array loop.
+void BM_EmulatorStepBack(benchmark::State& bench) {
+    Emulator emulator;
+    LoadInto(emulator, LoopProgram(32767));
+    emulator.Step(1'100'000);
+    for (auto _ : bench) {
+        if (!emulator.StepBack()) {
+            bench.PauseTiming();
+            emulator.Step(1'100'000);
+            bench.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(emulator.State());
+    }
+    bench.SetItemsProcessed(bench.iterations());
+}
+
 BENCHMARK(BM_RunProgram_ArrayLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunProgram_AllOperations)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ExecuteStep);
+BENCHMARK(BM_EmulatorRun_ArrayLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EmulatorRun_AllOperations)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EmulatorStepBack)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace vorn

@@ -1,51 +1,166 @@
 #include "core/emulator/emulator.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vorn {
 
-void Emulator::Load(const std::string& fileName, const LoaderHooks& hooks) {
-    LoadTestFile(state_, fileName, hooks);
-}
-
-// Stand-ins until the debugger lands: runs that know no breakpoints or
-// target cell, no history and no changes.
 namespace {
-RunReport Report(RunOutcome outcome) {
-    return {outcome.halted ? RunStop::kHalt : RunStop::kStepBound, outcome.steps};
-}
+
+const CellSet kNoStops;
+
 }  // namespace
 
-RunReport Emulator::Run(std::uint64_t maxSteps) {
-    return ContinueRun(maxSteps);
+std::bitset<kRegisterCount> ChangedRegisters(const RegisterValues& a, const RegisterValues& b) {
+    std::bitset<kRegisterCount> changed;
+    const auto mark = [&changed](RegisterName name, bool differs) {
+        changed.set(static_cast<std::size_t>(name), differs);
+    };
+    mark(RegisterName::kRA, a.RA != b.RA);
+    mark(RegisterName::kPC, a.PC != b.PC);
+    mark(RegisterName::kSAK, a.SAK != b.SAK);
+    mark(RegisterName::kRS, a.RS != b.RS);
+    mark(RegisterName::kRK, a.RK != b.RK);
+    mark(RegisterName::kR1, a.R1 != b.R1);
+    mark(RegisterName::kR2, a.R2 != b.R2);
+    mark(RegisterName::kRP, a.RP != b.RP);
+    return changed;
 }
 
-RunReport Emulator::RunUntil(std::uint8_t, std::uint64_t maxSteps) {
-    return ContinueRun(maxSteps);
+// The cells are compared 64 at a time into one mask each.
+StateChanges ChangesBetween(const MachineState& before, const MachineState& after) {
+    StateChanges changes;
+    for (std::size_t group = kMemoryCells / 64; group-- > 0;) {
+        std::uint64_t mask = 0;
+        for (std::size_t i = 0; i < 64; ++i)
+            mask |= std::uint64_t{before.Memory[group * 64 + i] != after.Memory[group * 64 + i]} << i;
+        changes.cells <<= 64;
+        changes.cells |= std::bitset<kMemoryCells>(mask);
+    }
+    changes.registers = ChangedRegisters(RegistersOf(before), RegistersOf(after));
+    return changes;
+}
+
+void Emulator::BeginCommand() {
+    before_ = state_;
+    sliced_ = false;
+    run_ = {};
+}
+
+void Emulator::EndCall() {
+    changes_ = ChangesBetween(before_, state_);
+    sliceChanges_ = sliced_ ? ChangesBetween(sliceBefore_, state_) : changes_;
+}
+
+// A load writes the machine from outside the instruction cycle: the history
+// starts again at the state it leaves. The memory window is refreshed from
+// inside the loader, so the changes are known before that.
+void Emulator::Load(const std::string& fileName, const LoaderHooks& hooks) {
+    BeginCommand();
+    history_.Clear();
+    LoaderHooks ours = hooks;
+    ours.RefreshMemoryView = [this, &hooks] {
+        EndCall();
+        if (hooks.RefreshMemoryView) hooks.RefreshMemoryView();
+    };
+    try {
+        LoadTestFile(state_, fileName, ours);
+    } catch (...) {
+        EndCall();
+        throw;
+    }
+    EndCall();
+}
+
+RunOutcome Emulator::Execute(std::uint64_t maxSteps, const CellSet* stops, bool checkFirst) {
+    return history_.Advance(state_, maxSteps, [&](MachineState& s, std::uint64_t bound, bool first) {
+        const bool check = checkFirst || !first;
+        if (observer_ != nullptr)
+            return RunProgramObserved(s, bound, stops ? *stops : kNoStops, check, *observer_);
+        if (stops != nullptr) return RunProgramUntil(s, bound, *stops, check);
+        return RunProgramFor(s, bound);
+    });
+}
+
+RunReport Emulator::Continue(std::uint64_t maxSteps, bool checkFirst) {
+    const CellSet* stops = nullptr;
+    if (run_.hasTarget || breakpoints_.any()) {
+        stops_ = breakpoints_;
+        if (run_.hasTarget) stops_.set(run_.target);
+        stops = &stops_;
+    }
+    const RunOutcome outcome = Execute(maxSteps, stops, checkFirst);
+    EndCall();
+    RunStop stop = RunStop::kStepBound;
+    if (outcome.halted)
+        stop = RunStop::kHalt;
+    else if (outcome.stopped)
+        stop = run_.hasTarget && state_.SAK == run_.target ? RunStop::kTargetCell : RunStop::kBreakpoint;
+    return {stop, outcome.steps};
+}
+
+RunReport Emulator::Run(std::uint64_t maxSteps) {
+    BeginCommand();
+    run_.active = true;
+    return Continue(maxSteps, false);
+}
+
+RunReport Emulator::RunUntil(std::uint8_t cell, std::uint64_t maxSteps) {
+    BeginCommand();
+    run_ = {true, true, cell};
+    return Continue(maxSteps, false);
 }
 
 RunReport Emulator::ContinueRun(std::uint64_t maxSteps) {
-    return Report(RunProgramFor(state_, maxSteps));
+    if (run_.active) {
+        sliceBefore_ = state_;
+        sliced_ = true;
+    } else {
+        BeginCommand();
+        run_.active = true;
+    }
+    return Continue(maxSteps, true);
 }
 
 void Emulator::Step() {
-    StepProgram(state_);
+    Step(1);
 }
 
+// Halts count as instructions and do not stop: the run goes on after each.
 void Emulator::Step(std::uint64_t count) {
-    for (std::uint64_t left = count; left > 0;) left -= RunProgramFor(state_, left).steps;
+    BeginCommand();
+    for (std::uint64_t left = count; left > 0;) left -= Execute(left, nullptr, false).steps;
+    EndCall();
 }
 
 bool Emulator::StepBack() {
-    return false;
+    return StepBack(1);
+}
+
+bool Emulator::StepBack(std::uint64_t count) {
+    if (count > history_.Depth()) return false;
+    BeginCommand();
+    history_.Rewind(state_, count);
+    EndCall();
+    return true;
 }
 
 std::uint64_t Emulator::HistoryDepth() const {
-    return 0;
+    return history_.Depth();
 }
 
-std::vector<ExecutedInstruction> Emulator::RecentInstructions(std::size_t) const {
-    return {};
+// Runs a copy of the machine again from the state count instructions ago.
+std::vector<ExecutedInstruction> Emulator::RecentInstructions(std::size_t count) const {
+    const std::uint64_t n = std::min<std::uint64_t>(count, history_.Depth());
+    if (n == 0) return {};
+    MachineState s;
+    history_.StateBefore(n, s);
+    std::vector<ExecutedInstruction> recent(static_cast<std::size_t>(n));
+    for (auto newest = recent.rbegin(); newest != recent.rend(); ++newest) {
+        *newest = {s.SAK, Pattern(s.Memory[s.SAK])};
+        ExecuteStep(s);
+    }
+    return recent;
 }
 
 void Emulator::SetBreakpoint(std::uint8_t cell, bool on) {

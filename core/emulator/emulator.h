@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/emulator/execution_history.h"
 #include "core/loader/test_file_loader.h"
 #include "core/machine/instruction_cycle.h"
 #include "core/machine/machine_state.h"
@@ -46,6 +47,13 @@ struct StateChanges {
     bool Any() const { return cells.any() || registers.any(); }
     bool operator==(const StateChanges&) const = default;
 };
+
+// The registers whose values differ between two register sets, in the order
+// of RegisterName.
+std::bitset<kRegisterCount> ChangedRegisters(const RegisterValues& before, const RegisterValues& after);
+
+// The cells and registers that differ between two states.
+StateChanges ChangesBetween(const MachineState& before, const MachineState& after);
 
 // Why a run ended.
 enum class RunStop {
@@ -101,6 +109,10 @@ public:
     // load, or past its depth).
     bool StepBack();
 
+    // Undoes the last count instructions, as one command; false, with nothing
+    // changed, when the history holds fewer than count.
+    bool StepBack(std::uint64_t count);
+
     // How many instructions StepBack can undo now.
     std::uint64_t HistoryDepth() const;
 
@@ -109,6 +121,16 @@ public:
 
     // What the last command changed. A run made of slices is one command.
     const StateChanges& LastChanges() const { return changes_; }
+
+    // What the last call changed: the same as LastChanges except after a
+    // ContinueRun, where it is what that slice alone changed (for an
+    // animated run of one-instruction slices, the last instruction).
+    const StateChanges& LastSliceChanges() const { return sliceChanges_; }
+
+    // While observer is set (not null), every instruction that Run, RunUntil,
+    // ContinueRun and Step execute is reported to it, in order (the trace of
+    // vorn-cli). Runs are slower then.
+    void SetStepObserver(StepObserver* observer) { observer_ = observer; }
 
     // Breakpoints: a set of cells, kept across loads.
     void SetBreakpoint(std::uint8_t cell, bool on);
@@ -124,9 +146,29 @@ public:
     SearchOutcome Search(const SearchWord& word, std::uint8_t start) const;
 
 private:
+    // The run under way, which ContinueRun goes on with.
+    struct RunUnderWay {
+        bool active = false;
+        bool hasTarget = false;
+        std::uint8_t target = 0;
+    };
+
+    void BeginCommand();
+    void EndCall();
+    RunReport Continue(std::uint64_t maxSteps, bool checkFirst);
+    RunOutcome Execute(std::uint64_t maxSteps, const CellSet* stops, bool checkFirst);
+
     MachineState state_;
     StateChanges changes_;
+    StateChanges sliceChanges_;
     std::bitset<kMemoryCells> breakpoints_;
+    ExecutionHistory history_;
+    MachineState before_;       // the state before the command under way
+    MachineState sliceBefore_;  // the state before the present slice of a run
+    bool sliced_ = false;       // the present call goes on with a run
+    RunUnderWay run_;
+    CellSet stops_;  // the breakpoints and the target of the run under way
+    StepObserver* observer_ = nullptr;
 };
 
 }  // namespace vorn

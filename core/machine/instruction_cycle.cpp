@@ -90,11 +90,12 @@ inline void Load(Registers& r, const MemoryArray& m) {
     r.SetSelected(v);
 }
 
-inline void Store(Registers& r, MemoryArray& m) {
+template <class Policy>
+inline void Store(Registers& r, MemoryArray& m, Policy& p) {
     EffectiveAddress(r, m);
     r.RS = Pattern(r.Selected());
     r.RA = r.PC;
-    if (r.PC != 0) m[r.PC] = r.Selected();  // cell 0 is never written
+    if (r.PC != 0) p.Write(m, r.PC, r.Selected());  // cell 0 is never written
 }
 
 inline void Add(Registers& r, const MemoryArray& m) {
@@ -148,9 +149,10 @@ inline void ShiftLeft(Registers& r, const MemoryArray& m) {
 }
 
 // The return address, the word after the call, goes to the link cell.
-inline void Call(Registers& r, MemoryArray& m) {
+template <class Policy>
+inline void Call(Registers& r, MemoryArray& m, Policy& p) {
     r.RA = kLinkCell;
-    m[kLinkCell] = r.SAK;
+    p.Write(m, kLinkCell, r.SAK);
     Jump(r, m);
 }
 
@@ -164,31 +166,86 @@ inline void JumpIf(Registers& r, const MemoryArray& m, std::uint8_t flag) {
     if (r.RP & flag) Jump(r, m);
 }
 
+// What a run does beside the operations, as a policy of the run loop: where
+// it stops, what it is told of each instruction, how memory is written.
+
+// The plain run: no stops, nothing told.
+struct PlainRun {
+    bool StopsAt(std::uint8_t) const { return false; }
+    void Before(const Registers&) {}
+    void After(const Registers&) {}
+    void Write(MemoryArray& m, std::uint8_t cell, Word w) { m[cell] = w; }
+};
+
+// A run that stops before an instruction at a cell of a set.
+struct StoppingRun : PlainRun {
+    const CellSet& stops;
+    bool StopsAt(std::uint8_t cell) const { return stops[cell]; }
+};
+
+RegisterValues Values(const Registers& r) {
+    return {r.RA, r.SAK, r.RS, r.RK, r.R1, r.R2, r.PC, r.RP};
+}
+
+// A stopping run that tells an observer of every instruction.
+struct ObservedRun {
+    const CellSet& stops;
+    StepObserver& observer;
+    ExecutedStep step{};
+
+    bool StopsAt(std::uint8_t cell) const { return stops[cell]; }
+    void Before(const Registers& r) {
+        step.before = Values(r);
+        step.wrote = false;
+    }
+    void After(const Registers& r) {
+        step.after = Values(r);
+        observer.Executed(step);
+    }
+    void Write(MemoryArray& m, std::uint8_t cell, Word w) {
+        step.wrote = true;
+        step.cell = cell;
+        step.oldWord = m[cell];
+        step.newWord = w;
+        m[cell] = w;
+    }
+};
+
 // VORN_PORTABLE_DISPATCH builds the portable loop on any compiler (the tests
 // check both loops).
 #if defined(__GNUC__) && !defined(VORN_PORTABLE_DISPATCH)
 // The run loop with one dispatch after every operation (labels as values),
 // so that the processor predicts each operation's successor on its own.
-RunOutcome Run(MachineState& state, std::uint64_t maxSteps) {
+template <class Policy>
+RunOutcome Run(MachineState& state, std::uint64_t maxSteps, bool checkFirst, Policy& p) {
     Registers r(state);
     MemoryArray& m = state.Memory;
     static const void* const operations[16] = {
         &&halt,        &&load,       &&store, &&add, &&subtract, &&multiply, &&divide, &&logical_or,
         &&shift_right, &&shift_left, &&call,  &&ret, &&jump,     &&jump_s,   &&jump_z, &&jump_c};
     std::uint64_t left = maxSteps;
-#define VORN_NEXT()                        \
-    do {                                   \
-        if (left == 0) goto bound_reached; \
-        --left;                            \
-        goto* operations[Fetch(r, m)];     \
+#define VORN_DISPATCH()                \
+    do {                               \
+        --left;                        \
+        p.Before(r);                   \
+        goto* operations[Fetch(r, m)]; \
+    } while (0)
+#define VORN_NEXT()                            \
+    do {                                       \
+        p.After(r);                            \
+        if (left == 0) goto bound_reached;     \
+        if (p.StopsAt(r.SAK)) goto stop_found; \
+        VORN_DISPATCH();                       \
     } while (0)
 
-    VORN_NEXT();
+    if (left == 0) goto bound_reached;
+    if (checkFirst && p.StopsAt(r.SAK)) goto stop_found;
+    VORN_DISPATCH();
 load:
     Load(r, m);
     VORN_NEXT();
 store:
-    Store(r, m);
+    Store(r, m, p);
     VORN_NEXT();
 add:
     Add(r, m);
@@ -212,7 +269,7 @@ shift_left:
     ShiftLeft(r, m);
     VORN_NEXT();
 call:
-    Call(r, m);
+    Call(r, m, p);
     VORN_NEXT();
 ret:
     Return(r, m);
@@ -230,16 +287,22 @@ jump_c:
     JumpIf(r, m, kFlagC);
     VORN_NEXT();
 #undef VORN_NEXT
+#undef VORN_DISPATCH
 halt:
+    p.After(r);
     r.StoreInto(state);
     return {true, maxSteps - left};
 bound_reached:
     r.StoreInto(state);
     return {false, maxSteps};
+stop_found:
+    r.StoreInto(state);
+    return {false, maxSteps - left, true};
 }
 #else
 // One instruction after its fetch; true for the halt.
-inline bool Execute(unsigned operation, Registers& r, MemoryArray& m) {
+template <class Policy>
+inline bool Execute(unsigned operation, Registers& r, MemoryArray& m, Policy& p) {
     switch (operation) {
         case 0:
             return true;
@@ -247,7 +310,7 @@ inline bool Execute(unsigned operation, Registers& r, MemoryArray& m) {
             Load(r, m);
             break;
         case 2:
-            Store(r, m);
+            Store(r, m, p);
             break;
         case 3:
             Add(r, m);
@@ -271,7 +334,7 @@ inline bool Execute(unsigned operation, Registers& r, MemoryArray& m) {
             ShiftLeft(r, m);
             break;
         case 10:
-            Call(r, m);
+            Call(r, m, p);
             break;
         case 11:
             Return(r, m);
@@ -293,12 +356,19 @@ inline bool Execute(unsigned operation, Registers& r, MemoryArray& m) {
 }
 
 // The run loop of compilers without labels as values.
-RunOutcome Run(MachineState& state, std::uint64_t maxSteps) {
+template <class Policy>
+RunOutcome Run(MachineState& state, std::uint64_t maxSteps, bool checkFirst, Policy& p) {
     Registers r(state);
     RunOutcome outcome;
     while (outcome.steps < maxSteps && !outcome.halted) {
+        if ((checkFirst || outcome.steps > 0) && p.StopsAt(r.SAK)) {
+            outcome.stopped = true;
+            break;
+        }
         ++outcome.steps;
-        outcome.halted = Execute(Fetch(r, state.Memory), r, state.Memory);
+        p.Before(r);
+        outcome.halted = Execute(Fetch(r, state.Memory), r, state.Memory, p);
+        p.After(r);
     }
     r.StoreInto(state);
     return outcome;
@@ -320,12 +390,29 @@ Word SetFlags(MachineState& state, std::int32_t exact) noexcept {
     return w;
 }
 
+RegisterValues RegistersOf(const MachineState& state) noexcept {
+    return Values(Registers(state));
+}
+
 bool ExecuteStep(MachineState& state) noexcept {
-    return Run(state, 1).halted;
+    return RunProgramFor(state, 1).halted;
 }
 
 RunOutcome RunProgramFor(MachineState& state, std::uint64_t maxSteps) noexcept {
-    return Run(state, maxSteps);
+    PlainRun plain;
+    return Run(state, maxSteps, false, plain);
+}
+
+RunOutcome RunProgramUntil(MachineState& state, std::uint64_t maxSteps, const CellSet& stops,
+                           bool checkFirst) noexcept {
+    StoppingRun stopping{{}, stops};
+    return Run(state, maxSteps, checkFirst, stopping);
+}
+
+RunOutcome RunProgramObserved(MachineState& state, std::uint64_t maxSteps, const CellSet& stops,
+                              bool checkFirst, StepObserver& observer) {
+    ObservedRun observed{stops, observer};
+    return Run(state, maxSteps, checkFirst, observed);
 }
 
 void RunProgram(MachineState& state) noexcept {

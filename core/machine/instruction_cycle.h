@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <limits>
 
@@ -22,6 +23,39 @@ Word SetFlags(MachineState& state, std::int32_t exact) noexcept;
 struct RunOutcome {
     bool halted = false;      // a halt instruction was executed (and counted)
     std::uint64_t steps = 0;  // instructions executed, the halt included
+    bool stopped = false;     // stopped before an instruction at a stop cell
+};
+
+// Cells before whose instructions a run stops.
+using CellSet = std::bitset<kMemoryCells>;
+
+// The eight registers, as one value.
+struct RegisterValues {
+    std::uint8_t RA = 0, SAK = 0;
+    std::uint16_t RS = 0, RK = 0;
+    Word R1 = 0, R2 = 0;
+    std::uint8_t PC = 0, RP = 0;
+    bool operator==(const RegisterValues&) const = default;
+};
+RegisterValues RegistersOf(const MachineState& state) noexcept;
+
+// What one executed instruction did: the registers before its fetch and
+// after it, and the cell it wrote, if any (a store to cell 0 writes none).
+// It was fetched from before.SAK; its word is after.RK.
+struct ExecutedStep {
+    RegisterValues before, after;
+    bool wrote = false;
+    std::uint8_t cell = 0;
+    Word oldWord = 0, newWord = 0;
+};
+
+// Told of every instruction of an observed run, in order.
+class StepObserver {
+public:
+    virtual void Executed(const ExecutedStep& step) = 0;
+
+protected:
+    ~StepObserver() = default;
 };
 
 inline constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
@@ -29,6 +63,15 @@ inline constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::
 // Executes instructions until a halt has been executed or maxSteps
 // instructions have run, whichever comes first.
 RunOutcome RunProgramFor(MachineState& state, std::uint64_t maxSteps) noexcept;
+
+// RunProgramFor that also stops before executing an instruction at a cell of
+// stops; the first instruction of the run is checked only when checkFirst.
+RunOutcome RunProgramUntil(MachineState& state, std::uint64_t maxSteps, const CellSet& stops,
+                           bool checkFirst) noexcept;
+
+// RunProgramUntil that tells observer of each instruction once it has run.
+RunOutcome RunProgramObserved(MachineState& state, std::uint64_t maxSteps, const CellSet& stops,
+                              bool checkFirst, StepObserver& observer);
 
 // Executes instructions up to and including the next halt; no bound.
 void RunProgram(MachineState& state) noexcept;
