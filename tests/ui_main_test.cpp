@@ -26,6 +26,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "tests/support/answer_modal.h"
 #include "tests/support/program_session.h"
 #include "ui/application.h"
 #include "ui/program_windows.h"
@@ -43,35 +44,6 @@ const QStringList kProgramCommandToolButtons = {"ToolButton3", "ToolButton4", "T
 const char kCopyProgram[] = "SA 8\n010014\n020015\n0\n0\n777\nRA 8\n";
 // Cell 8 jumps to itself.
 const char kEndlessLoop[] = "SA 8\n140010\nRA 8\n";
-
-// Answers the next modal window of type T with the given title from inside
-// the event loop that shows it; `answered` tells whether it came. The poll
-// belongs to `context`; a window left unanswered is closed after a while, so
-// that no test hangs.
-template <typename T>
-std::shared_ptr<bool> AnswerModal(QObject* context, const QString& title, std::function<void(T*)> answer) {
-    auto answered = std::make_shared<bool>(false);
-    auto* poll = new QTimer(context);
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [=] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (window != nullptr && window->isVisible() && window->windowTitle() == title) {
-            poll->deleteLater();
-            *answered = true;
-            answer(window);
-            if (QTest::currentTestFailed() && window->isVisible()) {
-                window->close();
-            }
-        } else if (++*waited > 500) {
-            poll->deleteLater();
-            if (QWidget* stuck = QApplication::activeModalWidget()) {
-                stuck->close();
-            }
-        }
-    });
-    poll->start(10);
-    return answered;
-}
 
 // The lines of a message box as it shows them.
 QStringList BoxLines(const QMessageBox* box) {
@@ -94,7 +66,7 @@ private:
 
     template <typename T>
     std::shared_ptr<bool> Answer(const QString& title, std::function<void(T*)> answer) {
-        return AnswerModal<T>(polls_.get(), title, std::move(answer));
+        return vorn::test_support::AnswerModal<T>(polls_.get(), title, std::move(answer));
     }
 
     vorn::TForm1& Form1() { return session_->Form1(); }

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
 
@@ -62,6 +63,7 @@ TForm1::TForm1(QWidget* parent)
     ui->setupUi(this);
     UseInstalledFamily(*this);
     SetUpWindow();
+    SetUpKeyboard();
     BindCommands();
 }
 
@@ -88,6 +90,22 @@ void TForm1::SetUpWindow() {
     popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     const QRect desktop = screen()->availableGeometry();
     move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), desktop).topLeft());
+}
+
+// The push buttons, the menu and the tab order serve the keyboard; the
+// toolbar is for the mouse. Enter or Space presses the focused push button
+// (the form makes them auto-default), Alt puts the keyboard on the menu and
+// F10 opens its first menu.
+void TForm1::SetUpKeyboard() {
+    for (QToolButton* button : ui->ToolBar1->findChildren<QToolButton*>()) {
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    ui->Button1->setFocus();
+    auto* openMenu = new QAction(this);
+    openMenu->setShortcut(Qt::Key_F10);
+    connect(openMenu, &QAction::triggered, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+    addAction(openMenu);
 }
 
 // A command's handler runs guarded: an exception that escapes it goes to

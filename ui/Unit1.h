@@ -55,6 +55,7 @@ protected:
 
 private:
     void SetUpWindow();
+    void SetUpKeyboard();
     void BindCommands();
     template <typename Handler>
     void Guarded(Handler&& handler);

@@ -3,12 +3,14 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStyle>
 #include <QtDebug>
 
 #include <exception>
 #include <utility>
 
 #include "ui/form_look.h"
+#include "ui/program_style.h"
 
 namespace vorn {
 namespace {
@@ -23,6 +25,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setDesktopFileName(QStringLiteral("vorn"));
     // The main menu stays inside the main window, above its client area.
     setAttribute(Qt::AA_DontUseNativeMenuBar);
+    setStyle(new ProgramStyle(style()->name()));
     // Menus, message boxes and the standard dialogs in the forms' own font.
     setFont(QFont(InstalledFamily(QStringLiteral("MS Sans Serif")), kFontPoints));
     const QLocale russian(QLocale::Russian, QLocale::Russia);

@@ -1,0 +1,335 @@
+// Every window driven by the keyboard alone: the focus at start, the tab
+// order, Enter and Space on the focused push button, the main menu from Alt
+// and F10, the test file list, the open dialog, the word search dialog and its
+// result, the memory grid, the About box and the message boxes.
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+#include "tests/support/answer_modal.h"
+#include "tests/support/program_session.h"
+#include "ui/application.h"
+
+namespace {
+
+// Cell 8 loads R1 from cell 12, cell 9 stores it into cell 13, cell 10 halts.
+const char kCopyProgram[] = "SA 8\n010014\n020015\n0\n0\n777\nRA 8\n";
+
+// Where a key goes: the open popup menu, else the focused widget.
+QWidget* KeyTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return popup;
+    }
+    if (QWidget* focus = QApplication::focusWidget()) {
+        return focus;
+    }
+    return QApplication::activeWindow();
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = KeyTarget();
+    QVERIFY(target != nullptr);
+    QTest::keyClick(target, key, modifiers);
+}
+
+void Type(const QString& text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+// Alt pressed and released alone, as the desktop delivers it.
+void TapAlt() {
+    QWidget* target = KeyTarget();
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(target, &override);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+// The window has the keyboard (the desktop gives it back to the main window
+// when a box closes).
+bool Activate(QWidget* window) {
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+QString FocusName() {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? focus->objectName() : QString();
+}
+
+}  // namespace
+
+class UiKeyboardTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<vorn::test_support::AnsweredSession> test_;
+
+    template <typename T>
+    std::shared_ptr<bool> Answer(const QString& title, std::function<void(T*)> answer) {
+        return test_->Answer<T>(title, std::move(answer));
+    }
+    vorn::test_support::ProgramSession& Session() { return test_->Session(); }
+    vorn::TForm1& Form1() { return Session().Form1(); }
+    // Tabs until the named control has the focus; false if it never comes.
+    bool TabTo(const QString& name) {
+        for (int stop = 0; stop < 20 && FocusName() != name; ++stop) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return FocusName() == name;
+    }
+    // Moves through the open menu until the entry is active.
+    static bool ArrowTo(QMenu* menu, const QString& objectName) {
+        for (int step = 0; step < 20; ++step) {
+            if (menu->activeAction() != nullptr && menu->activeAction()->objectName() == objectName) {
+                return true;
+            }
+            QTest::keyClick(menu, Qt::Key_Down);
+        }
+        return false;
+    }
+
+private slots:
+    void init() {
+        test_ = std::make_unique<vorn::test_support::AnsweredSession>();
+        QVERIFY(test_->Ready());
+    }
+
+    void cleanup() { test_.reset(); }
+
+    void focusStartsOnButton1AndTabVisitsOnlyPushButtons() {
+        QCOMPARE(FocusName(), QString("Button1"));
+        for (QToolButton* button : Form1().findChildren<QToolButton*>()) {
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        }
+        Session().Load(kCopyProgram);
+        QStringList visited;
+        for (int stop = 0; stop < 6; ++stop) {
+            visited << FocusName();
+            Press(Qt::Key_Tab);
+        }
+        visited.sort();
+        QCOMPARE(visited, QStringList({"Button1", "Button2", "Button3", "Button4", "Button5", "Button6"}));
+        QCOMPARE(FocusName(), QString("Button1"));
+    }
+
+    void enterAndSpacePressTheFocusedPushButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addRow("Enter") << int(Qt::Key_Return);
+        QTest::addRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::addRow("Space") << int(Qt::Key_Space);
+    }
+
+    void enterAndSpacePressTheFocusedPushButton() {
+        QFETCH(int, key);
+        Session().Load(kCopyProgram);
+        QVERIFY(TabTo("Button3"));
+        Press(Qt::Key(key));
+        QCOMPARE(Form1().State().SAK, 9);
+        QVERIFY(TabTo("Button2"));
+        Press(Qt::Key(key));
+        QCOMPARE(Form1().State().Memory[13], 0777);
+        QVERIFY(TabTo("Button4"));
+        Press(Qt::Key(key));
+        QVERIFY(Session().Windows().form2.isVisible());
+        Press(Qt::Key(key));
+        QVERIFY(!Session().Windows().form2.isVisible());
+    }
+
+    void altAndF10OpenTheMainMenu() {
+        QMenuBar* menu = Form1().menuBar();
+        auto* fileMenu = Form1().findChild<QMenu*>("N1");
+        TapAlt();
+        QCOMPARE(menu->activeAction(), fileMenu->menuAction());
+        Press(Qt::Key_Down);
+        QTRY_VERIFY(fileMenu->isVisible());
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+        QTRY_VERIFY(!fileMenu->isVisible());
+        Press(Qt::Key_F10);
+        QTRY_VERIFY(fileMenu->isVisible());
+        Press(Qt::Key_Escape);
+        QTRY_VERIFY(!fileMenu->isVisible());
+    }
+
+    // Test file list: Enter opens it, the arrows choose, Enter loads.
+    void testFileListAndOpenDialogByKeys() {
+        Session().WriteFile("a.dat", kCopyProgram);
+        Session().WriteFile("b.dat", "SA 8\n777\nRA 8\n");
+        Press(Qt::Key_Return);
+        auto* list = Form1().findChild<QMenu*>("PopupMenu1");
+        QTRY_VERIFY(list->isVisible());
+        Press(Qt::Key_Down);
+        Press(Qt::Key_Down);
+        Press(Qt::Key_Down);
+        QCOMPARE(list->activeAction()->text(), QString("b.dat"));
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(Form1().findChild<QPushButton*>("Button2")->isEnabled());
+        QCOMPARE(Form1().State().Memory[8], 0777);
+        // The open dialog from the menu: a typed name and Enter load it.
+        bool dialogShown = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || dialogShown) {
+                return;
+            }
+            dialogShown = true;
+            // Typed into the file name, past the completion popup.
+            QTest::keyClicks(dialog->focusWidget(), "a.dat");
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        poll.start(10);
+        Press(Qt::Key_F10);
+        auto* fileMenu = Form1().findChild<QMenu*>("N1");
+        QTRY_VERIFY(fileMenu->isVisible());
+        QVERIFY(ArrowTo(fileMenu, "N2"));
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(dialogShown);
+        QTRY_COMPARE(Form1().State().Memory[8], 010014);
+    }
+
+    void wordSearchDialogByKeys() {
+        Session().Load("SA 10\n377\nSA 255\n377\nRA 8\n");
+        QVERIFY(TabTo("Button5"));
+        Answer<QDialog>("Введите информацию о слове", [&](QDialog* dialog) {
+            QVERIFY(Activate(dialog));
+            QCOMPARE(FocusName(), QString("Edit1"));
+            Type("255");
+            Press(Qt::Key_Tab);
+            Type("11");
+            Press(Qt::Key_Tab);
+            Press(Qt::Key_Down);  // from base 8 to base 10
+            Press(Qt::Key_Return);
+        });
+        Press(Qt::Key_Return);
+        QMessageBox* result = nullptr;
+        QTRY_VERIFY((result = Form1().findChild<QMessageBox*>()) != nullptr);
+        QCOMPARE(result->text(), QString("Искомое слово найдено по адресам:\nFF (255)"));
+        QTRY_VERIFY(QApplication::activeWindow() == result);
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(Form1().findChild<QMessageBox*>() == nullptr);
+        // Enter on the focused Отмена cancels; Esc cancels too.
+        for (const bool withEscape : {false, true}) {
+            bool closed = false;
+            QVERIFY(Activate(&Form1()));
+            Answer<QDialog>("Введите информацию о слове", [&](QDialog* dialog) {
+                QVERIFY(Activate(dialog));
+                if (withEscape) {
+                    Press(Qt::Key_Escape);
+                } else {
+                    QVERIFY(TabTo("Button2"));
+                    Press(Qt::Key_Return);
+                }
+                closed = !dialog->isVisible();
+            });
+            Press(Qt::Key_Return);
+            QVERIFY(closed);
+            QTest::qWait(20);
+            QCOMPARE(Form1().findChild<QMessageBox*>(), nullptr);
+        }
+    }
+
+    void memoryGridByKeys() {
+        Session().Load(kCopyProgram);
+        QVERIFY(TabTo("Button4"));
+        Press(Qt::Key_Return);
+        vorn::TForm2& memory = Session().Windows().form2;
+        QVERIFY(memory.isVisible());
+        memory.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&memory));
+        QTableView* grid = Session().Grid();
+        QCOMPARE(QApplication::focusWidget(), grid);
+        Press(Qt::Key_Down);
+        Press(Qt::Key_Down);
+        QCOMPARE(grid->currentIndex().row(), 2);
+        Press(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid->currentIndex().row(), 255);
+    }
+
+    // The About box: Enter on each button does that button's work; Esc and
+    // Space close it too.
+    void aboutBoxByKeys() {
+        int messages = 0;
+        bool stillOpenAfterMessage = false;
+        Answer<QDialog>("О программе", [&](QDialog* about) {
+            QVERIFY(Activate(about));
+            QCOMPARE(FocusName(), QString("Button1"));
+            Press(Qt::Key_Tab);
+            QCOMPARE(FocusName(), QString("Button2"));
+            Answer<QMessageBox>("О программе", [&](QMessageBox* box) {
+                QVERIFY(Activate(box));
+                ++messages;
+                QCOMPARE(box->text().split('\n').size(), 2);
+                Press(Qt::Key_Return);
+            });
+            Press(Qt::Key_Return);
+            stillOpenAfterMessage = about->isVisible();
+            QVERIFY(Activate(about));
+            Press(Qt::Key_Tab);
+            QCOMPARE(FocusName(), QString("Button1"));
+            Press(Qt::Key_Return);
+        });
+        Press(Qt::Key_F10);
+        auto* helpMenu = Form1().findChild<QMenu*>("N10");
+        Press(Qt::Key_Left);  // from the first menu round to the last, Справка
+        QTRY_VERIFY(helpMenu->isVisible());
+        QVERIFY(ArrowTo(helpMenu, "N12"));
+        Press(Qt::Key_Return);
+        QTRY_COMPARE(messages, 1);
+        QVERIFY(stillOpenAfterMessage);
+        QTRY_VERIFY(!Session().Windows().form4.isVisible());
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space}) {
+            auto answered = Answer<QDialog>("О программе", [key](QDialog* about) {
+                QVERIFY(Activate(about));
+                Press(key);
+            });
+            Session().Windows().form4.exec();
+            QVERIFY(*answered);
+        }
+    }
+
+    // The operation error box and the unhandled-error box answer the keys.
+    void messageBoxesByKeys() {
+        auto warned = Answer<QMessageBox>("Ошибка выполнения операции", [](QMessageBox* box) {
+            QVERIFY(Activate(box));
+            Press(Qt::Key_Space);
+        });
+        Form1().ShowOperationError("Ошибка");
+        QVERIFY(*warned);
+        auto asked = Answer<QMessageBox>("Необработанная ошибка", [](QMessageBox* box) {
+            QVERIFY(Activate(box));
+            // Tab moves between Yes and No; Enter presses the one with the focus.
+            for (int stop = 0; stop < 3 && QApplication::focusWidget() != box->button(QMessageBox::No);
+                 ++stop) {
+                Press(Qt::Key_Tab);
+            }
+            Press(Qt::Key_Return);
+        });
+        Form1().ApplicationException("abc");
+        QVERIFY(*asked);
+        QVERIFY(Form1().isVisible());
+    }
+};
+
+int main(int argc, char* argv[]) {
+    vorn::Application app(argc, argv);
+    UiKeyboardTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_keyboard_test.moc"
