@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/text/explanation_text.h"
+
 namespace vorn {
 
 namespace {
@@ -176,7 +178,7 @@ void Emulator::ClearBreakpoints() {
 }
 
 std::string Emulator::ExplainNext() const {
-    return {};
+    return ExplainInstruction(state_);
 }
 
 SearchOutcome Emulator::Search(const SearchWord& word, std::uint8_t start) const {
