@@ -35,6 +35,12 @@ std::string WithoutFields(std::uint16_t word) {
 
 }  // namespace
 
+std::string OctalWord(std::uint16_t word) {
+    std::string text(6, '0');
+    for (auto i = text.rbegin(); i != text.rend(); ++i, word >>= 3) *i = static_cast<char>('0' + (word & 7U));
+    return text;
+}
+
 std::string_view Mnemonic(unsigned operationCode) {
     return kMnemonics[operationCode & 15U];
 }

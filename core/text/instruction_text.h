@@ -6,6 +6,9 @@
 
 namespace vorn {
 
+// A word as six octal digits, leading zeros included: "011400".
+std::string OctalWord(std::uint16_t word);
+
 // The mnemonic of an operation code 0 to 15: HLT LD ST ADD SUB MUL DIV OR
 // SHR SHL CALL RET JMP JS JZ JC.
 std::string_view Mnemonic(unsigned operationCode);

@@ -1,0 +1,89 @@
+#include "cli/asm/asm_arguments.h"
+
+#include <optional>
+
+#include "core/asm/source_file.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Использование: vorn-asm ИСХОДНЫЙ_ТЕКСТ [-o ТЕСТОВЫЙ_ФАЙЛ] [--listing]\n"
+    "               vorn-asm --disassemble ТЕСТОВЫЙ_ФАЙЛ [-o ИСХОДНЫЙ_ТЕКСТ]\n"
+    "Переводит исходный текст на языке ассемблера машины Vorn (.vasm) в тестовый\n"
+    "файл (.dat), который загружают эмулятор и vorn-cli, а с --disassemble -\n"
+    "тестовый файл в исходный текст.\n"
+    "\n"
+    "Параметры:\n"
+    "  -o ФАЙЛ                 куда записать результат (по умолчанию - имя\n"
+    "                          входного файла с расширением .dat, а с\n"
+    "                          --disassemble - с расширением .vasm)\n"
+    "  --listing               вывести рядом адреса, восьмеричные слова и строки\n"
+    "                          исходного текста\n"
+    "  --disassemble           перевести тестовый файл в исходный текст\n"
+    "  --help                  показать эту справку\n"
+    "  --                      дальше только имена файлов\n"
+    "\n"
+    "Ошибки исходного текста выводятся строками ФАЙЛ:СТРОКА:СТОЛБЕЦ: сообщение;\n"
+    "при ошибках выходной файл не записывается и не меняется.\n"
+    "Коды завершения: 0 - файл записан, 1 - ошибки в исходном тексте или при\n"
+    "чтении и записи файлов, 2 - неправильные аргументы.\n";
+
+std::string Quoted(std::string_view s) {
+    return "«" + std::string(s) + "»";
+}
+
+struct Refusal {
+    std::string reason;
+};
+
+AsmArguments Parse(std::span<const std::string_view> args) {
+    AsmInvocation invocation;
+    std::optional<std::string> input, output;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
+            if (input) throw Refusal{"лишний аргумент " + Quoted(arg) + ": входной файл только один"};
+            input = std::string(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-o") {
+            if (output) throw Refusal{"параметр -o задан дважды"};
+            if (++i == args.size()) throw Refusal{"параметру -o не хватает имени файла"};
+            output = std::string(args[i]);
+        } else if (arg == "--help") {
+            return AsmHelpRequest{};
+        } else if (arg == "--listing") {
+            invocation.listing = true;
+        } else if (arg == "--disassemble") {
+            invocation.disassemble = true;
+        } else {
+            throw Refusal{"неизвестный параметр " + Quoted(arg)};
+        }
+    }
+    if (!input) throw Refusal{"не задан входной файл"};
+    if (invocation.listing && invocation.disassemble)
+        throw Refusal{"--listing не сочетается с --disassemble"};
+    invocation.input = *input;
+    invocation.output = output ? *output : WithExtension(*input, invocation.disassemble ? ".vasm" : ".dat");
+    if (invocation.output == invocation.input)
+        throw Refusal{"выходной файл совпадает с входным " + Quoted(*input)};
+    return invocation;
+}
+
+}  // namespace
+
+AsmArguments ParseAsmArguments(std::span<const std::string_view> args) {
+    try {
+        return Parse(args);
+    } catch (const Refusal& refusal) {
+        return AsmUsageError{refusal.reason};
+    }
+}
+
+std::string_view AsmUsageText() {
+    return kUsage;
+}
+
+}  // namespace vorn

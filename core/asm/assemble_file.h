@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "core/asm/assembler.h"
+
+namespace vorn {
+
+struct FileAssembly {
+    bool written = false;        // the test file was written
+    std::size_t errorCount = 0;  // errors of the source, each sent to onError
+    std::string failure;         // why a file could not be read or written
+    std::string listing;         // when asked for and written
+};
+
+// Assembles the source file sourceName into the test file outputName. On
+// errors of the source or a failure to read or write, nothing is written and
+// an existing outputName stays exactly as it was.
+FileAssembly AssembleFile(const std::string& sourceName, const std::string& outputName,
+                          const SourceErrorSink& onError, bool withListing = false);
+
+}  // namespace vorn

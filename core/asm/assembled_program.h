@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/machine/machine_state.h"
+
+namespace vorn {
+
+// A word of an assembled program and the source line that put it there.
+struct PlacedWord {
+    std::uint16_t word = 0;
+    std::size_t line = 0;  // 1-based
+    std::string text;      // that line, trimmed, as the test file quotes it
+};
+
+// What a source assembles to: the memory image that its test file loads,
+// with where each word came from.
+struct AssembledProgram {
+    std::array<std::optional<PlacedWord>, kMemoryCells> cells;
+    std::optional<std::uint8_t> start;  // from .START; 0 sets nothing
+    std::string startText;              // the .START line, trimmed
+    std::vector<std::string> header;    // the leading comment lines, after their ";"
+};
+
+}  // namespace vorn

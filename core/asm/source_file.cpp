@@ -1,0 +1,87 @@
+#include "core/asm/source_file.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "core/loader/file_input.h"
+#include "core/loader/test_file_loader.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> PathOf(const std::string& fileName) {
+    try {
+        return fs::path(std::u8string(fileName.begin(), fileName.end()));
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+
+std::string Quoted(const std::string& fileName) {
+    return "«" + fileName + "»";
+}
+
+// A new file beside path, opened for writing; its name goes to temporary.
+std::FILE* CreateBeside(const fs::path& path, fs::path& temporary) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporary = path;
+        temporary += ".tmp" + std::to_string(random() % 1000000);
+        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& fileName, std::string& failure) {
+    const auto path = PathOf(fileName);
+    const auto file = path ? OpenRegularFile(*path) : nullptr;
+    if (!file) {
+        failure = "не удалось открыть файл " + Quoted(fileName);
+        return std::nullopt;
+    }
+    std::string text;
+    std::array<char, 1 << 16> block;
+    try {
+        while (const std::size_t count = file->Read(block)) text.append(block.data(), count);
+    } catch (const TestFileReadError&) {
+        failure = "не удалось прочитать файл " + Quoted(fileName);
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool WriteFileBeside(const std::string& fileName, std::string_view text, std::string& failure) {
+    failure = "не удалось записать файл " + Quoted(fileName);
+    const auto path = PathOf(fileName);
+    if (!path) return false;
+    fs::path temporary;
+    std::FILE* file = CreateBeside(*path, temporary);
+    if (!file) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    std::error_code error;
+    if (written && closed) fs::rename(temporary, *path, error);
+    if (!written || !closed || error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    failure.clear();
+    return true;
+}
+
+std::string WithExtension(const std::string& fileName, std::string_view extension) {
+    const auto slash = fileName.find_last_of("/\\");
+    const auto dot = fileName.rfind('.');
+    const bool hasExtension =
+        dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash + 1);
+    return (hasExtension ? fileName.substr(0, dot) : fileName) + std::string(extension);
+}
+
+}  // namespace vorn

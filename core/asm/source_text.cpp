@@ -1,0 +1,32 @@
+#include "core/asm/source_text.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::size_t kLongestQuotedLine = 200;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+    std::string printable(text);
+    for (char& c : printable) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F) c = ' ';
+    }
+    return printable;
+}
+
+std::string StatementText(std::string_view line) {
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+    if (line.size() <= kLongestQuotedLine) return Printable(line);
+    std::size_t cut = kLongestQuotedLine;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0U) == 0x80U) --cut;
+    return Printable(line.substr(0, cut)) + "…";
+}
+
+}  // namespace vorn
