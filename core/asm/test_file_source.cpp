@@ -146,7 +146,7 @@ std::string SourceWriter::Write() {
         if (code == kCall) Mark(*address, LabelKind::kCall);
         if (code > kCall && code != kReturn) Mark(*address, LabelKind::kJump);
     }
-    if (image_.start) labels_[*image_.start] = LabelKind::kStart;
+    if (image_.start) Mark(*image_.start, LabelKind::kStart);
     for (unsigned cell = 1; cell < kBaseCellCount; ++cell)
         if (image_.cells[cell] && *image_.cells[cell] < kMemoryCells)
             Mark(static_cast<std::uint8_t>(*image_.cells[cell]), LabelKind::kData);

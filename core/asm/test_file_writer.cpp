@@ -53,6 +53,10 @@ std::string ListingText(const AssembledProgram& program, std::string_view source
     }
     const std::string blank(CellLine(0, 0).size(), ' ');
     std::string listing;
+    const auto add = [&listing](std::string line) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        listing += line + "\n";
+    };
     std::size_t begin = 0;
     for (std::size_t number = 1; begin < source.size(); ++number) {
         std::size_t end = source.find('\n', begin);
@@ -62,12 +66,12 @@ std::string ListingText(const AssembledProgram& program, std::string_view source
         begin = end + 1;
         const auto* cells = number < cellsOfLine.size() ? &cellsOfLine[number] : nullptr;
         if (!cells || cells->empty()) {
-            listing += blank + Printable(line) + "\n";
+            add(blank + Printable(line));
             continue;
         }
         for (std::size_t i = 0; i < cells->size(); ++i) {
             const std::size_t cell = (*cells)[i];
-            listing += CellLine(cell, program.cells[cell]->word) + (i == 0 ? Printable(line) : "") + "\n";
+            add(CellLine(cell, program.cells[cell]->word) + (i == 0 ? Printable(line) : ""));
         }
     }
     return listing;

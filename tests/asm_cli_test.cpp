@@ -1,0 +1,214 @@
+// vorn-asm: its arguments, exit statuses, messages and the files it writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/asm/asm_arguments.h"
+#include "cli/asm/asm_runner.h"
+#include "core/loader/test_file_loader.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+using Result = test_support::ProcessResult;
+
+constexpr int kSuccess = 0, kFailure = 1, kUsage = 2;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+constexpr const char* kProgram =
+    "; Сложение\n"
+    ".BASE 3, X\n"
+    ".START MAIN\n"
+    ".ORG 16\n"
+    "MAIN: LD R1, X\n"
+    "      ADD R1, Y\n"
+    "      HLT\n"
+    ".ORG 40\n"
+    "X: .WORD 2\n"
+    "Y: .WORD 3\n";
+
+class AsmCliTest : public ::testing::Test {
+protected:
+    std::string File(const std::string& name, const std::string& content) const {
+        return folder_.Write(name, content).string();
+    }
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+    Result Run(const Args& args) const {
+        const std::vector<std::string_view> views(args.begin(), args.end());
+        std::ostringstream out, err;
+        const int status = RunAsm(views, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    // The names in the folder: nothing may stay behind a refused write.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test_support::TempFolder folder_;
+    const fs::path& dir_ = folder_.Path();
+};
+
+TEST_F(AsmCliTest, WritesTheTestFileBesideTheSource) {
+    const std::string source = File("add.vasm", kProgram);
+    const Result r = Run({source});
+    EXPECT_EQ(r.status, kSuccess) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    MachineState state;
+    std::string error;
+    LoadTestFile(state, PathOf("add.dat"), {[&error](const std::string& text) { error = text; }, {}, {}});
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(state.Memory[16], 0'011'400);
+    EXPECT_EQ(state.Memory[40], 2);
+    EXPECT_EQ(state.Memory[3], 40);
+    EXPECT_EQ(state.SAK, 16);
+    EXPECT_TRUE(ReadAll(PathOf("add.dat")).starts_with("# Сложение\n"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"add.dat", "add.vasm"}));
+}
+
+TEST_F(AsmCliTest, ErrorsEachOnALineAndTheOldOutputUntouched) {
+    const std::string source = File("bad.vasm", ".ORG 8\nLD R3, 5\nJMP NOWHERE\n");
+    const std::string output = File("bad.dat", "SA 10\n7\n");
+    const Result r = Run({source, "-o", output});
+    EXPECT_EQ(r.status, kFailure);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, source + ":2:4: неизвестный регистр «R3»: есть только R1 и R2\n" + source +
+                         ":3:5: неизвестное имя «NOWHERE»\n");
+    EXPECT_EQ(ReadAll(output), "SA 10\n7\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"bad.dat", "bad.vasm"}));
+}
+
+TEST_F(AsmCliTest, ReplacesAnExistingOutputWhole) {
+    const std::string output = File("out.dat", std::string(100000, '#'));
+    EXPECT_EQ(Run({File("add.vasm", kProgram), "-o", output}).status, kSuccess);
+    EXPECT_TRUE(ReadAll(output).starts_with("# Сложение\n"));
+    EXPECT_LT(ReadAll(output).size(), 1000U);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"add.vasm", "out.dat"}));
+}
+
+TEST_F(AsmCliTest, AnOutputThatCannotBeWrittenIsAFailure) {
+    fs::create_directory(dir_ / "taken.dat");
+    const Result r = Run({File("add.vasm", kProgram), "-o", PathOf("taken.dat")});
+    EXPECT_EQ(r.status, kFailure);
+    EXPECT_EQ(r.err, "vorn-asm: не удалось записать файл «" + PathOf("taken.dat") + "»\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"add.vasm", "taken.dat"}));
+    const Result missing = Run({PathOf("missing.vasm")});
+    EXPECT_EQ(missing.status, kFailure);
+    EXPECT_EQ(missing.err, "vorn-asm: не удалось открыть файл «" + PathOf("missing.vasm") + "»\n");
+}
+
+TEST_F(AsmCliTest, ListingBesideTheWrittenFile) {
+    const Result r = Run({File("add.vasm", kProgram), "--listing"});
+    EXPECT_EQ(r.status, kSuccess);
+    EXPECT_EQ(r.out,
+              "             ; Сложение\n"
+              "  3  000050  .BASE 3, X\n"
+              "             .START MAIN\n"
+              "             .ORG 16\n"
+              " 16  011400  MAIN: LD R1, X\n"
+              " 17  031401        ADD R1, Y\n"
+              " 18  000000        HLT\n"
+              "             .ORG 40\n"
+              " 40  000002  X: .WORD 2\n"
+              " 41  000003  Y: .WORD 3\n");
+}
+
+TEST_F(AsmCliTest, DisassembleAndAssembleAgain) {
+    const std::string old = File("old.dat", "# старый файл\nBA 1 40\nSA 10\nRA 10\n010400\n140012\n");
+    const Result r = Run({"--disassemble", old});
+    EXPECT_EQ(r.status, kSuccess) << r.err;
+    const std::string source = ReadAll(PathOf("old.vasm"));
+    EXPECT_TRUE(source.starts_with("; старый файл\n")) << source;
+    EXPECT_NE(source.find("LD R1, 40"), std::string::npos) << source;
+    EXPECT_NE(source.find("JMP START"), std::string::npos) << source;
+    EXPECT_EQ(Run({PathOf("old.vasm"), "-o", PathOf("new.dat")}).status, kSuccess);
+    MachineState before, after;
+    LoadTestFile(before, old, {});
+    LoadTestFile(after, PathOf("new.dat"), {});
+    EXPECT_EQ(before, after);
+
+    const Result refused = Run({"--disassemble", File("broken.dat", "SA 3\n")});
+    EXPECT_EQ(refused.status, kFailure);
+    EXPECT_EQ(refused.err, "vorn-asm: Неправильный адрес сегмента 3\n");
+}
+
+struct UsageCase {
+    Args args;
+    const char* reason;
+};
+
+class AsmUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(AsmUsage, RefusedWithItsReasonAndTheUsage) {
+    const std::vector<std::string_view> views(GetParam().args.begin(), GetParam().args.end());
+    std::ostringstream out, err;
+    EXPECT_EQ(RunAsm(views, out, err), kUsage);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(),
+              "vorn-asm: " + std::string(GetParam().reason) + "\n\n" + std::string(AsmUsageText()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, AsmUsage,
+    ::testing::Values(UsageCase{{}, "не задан входной файл"},
+                      UsageCase{{"a.vasm", "b.vasm"}, "лишний аргумент «b.vasm»: входной файл только один"},
+                      UsageCase{{"a.vasm", "-o"}, "параметру -o не хватает имени файла"},
+                      UsageCase{{"a.vasm", "-o", "x", "-o", "y"}, "параметр -o задан дважды"},
+                      UsageCase{{"a.vasm", "--list"}, "неизвестный параметр «--list»"},
+                      UsageCase{{"--disassemble", "a.dat", "--listing"},
+                                "--listing не сочетается с --disassemble"},
+                      UsageCase{{"a.dat"}, "выходной файл совпадает с входным «a.dat»"}));
+
+TEST(AsmArguments, DefaultsOptionsAndHelp) {
+    const auto parse = [](Args args) {
+        const std::vector<std::string_view> views(args.begin(), args.end());
+        return ParseAsmArguments(views);
+    };
+    EXPECT_EQ(std::get<AsmInvocation>(parse({"dir.v/prog.vasm"})),
+              (AsmInvocation{false, false, "dir.v/prog.vasm", "dir.v/prog.dat"}));
+    EXPECT_EQ(std::get<AsmInvocation>(parse({"prog"})), (AsmInvocation{false, false, "prog", "prog.dat"}));
+    EXPECT_EQ(std::get<AsmInvocation>(parse({"--listing", "-o", "x.dat", "p.vasm"})),
+              (AsmInvocation{false, true, "p.vasm", "x.dat"}));
+    EXPECT_EQ(std::get<AsmInvocation>(parse({"--disassemble", "old.dat"})),
+              (AsmInvocation{true, false, "old.dat", "old.vasm"}));
+    EXPECT_EQ(std::get<AsmInvocation>(parse({"--", "--help"})),
+              (AsmInvocation{false, false, "--help", "--help.dat"}));
+    EXPECT_TRUE(std::holds_alternative<AsmHelpRequest>(parse({"x", "--help"})));
+}
+
+TEST(AsmProcess, TheProgramsExitStatuses) {
+    test_support::TempFolder folder;
+    const std::string good = folder.Write("good.vasm", kProgram).string();
+    const std::string bad = folder.Write("bad.vasm", "FOO\n").string();
+    EXPECT_EQ(test_support::RunCaptured(VORN_ASM_PATH, {good}, folder.Path()).status, kSuccess);
+    const Result failed = test_support::RunCaptured(VORN_ASM_PATH, {bad}, folder.Path());
+    EXPECT_EQ(failed.status, kFailure);
+    EXPECT_EQ(failed.err, bad + ":1:1: неизвестная команда «FOO» (после метки нужно двоеточие)\n");
+    const Result help = test_support::RunCaptured(VORN_ASM_PATH, {"--help"}, folder.Path());
+    EXPECT_EQ(help.status, kSuccess);
+    EXPECT_EQ(help.out, AsmUsageText());
+    EXPECT_EQ(test_support::RunCaptured(VORN_ASM_PATH, {}, folder.Path()).status, kUsage);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,328 @@
+// The assembler: the language, its errors, the test files it writes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/asm/assembler.h"
+#include "core/asm/test_file_writer.h"
+#include "core/loader/test_file_reader.h"
+#include "core/text/instruction_text.h"
+#include "tests/support/loader_doubles.h"
+
+namespace vorn {
+namespace {
+
+using test_support::ChunkedSource;
+
+struct Assembled {
+    AssemblyResult result;
+    std::vector<SourceError> errors;
+};
+
+Assembled AssembleText(std::string_view source) {
+    Assembled assembled;
+    assembled.result = Assemble(source, [&](const SourceError& e) { assembled.errors.push_back(e); });
+    return assembled;
+}
+
+// The word that a source puts into cell, failing the test on any error.
+std::uint16_t WordAt(std::string_view source, std::size_t cell) {
+    const Assembled a = AssembleText(source);
+    if (!a.result.program || !a.result.program->cells[cell]) {
+        ADD_FAILURE() << source << (a.errors.empty() ? "" : "\n" + a.errors[0].message);
+        return 0;
+    }
+    return a.result.program->cells[cell]->word;
+}
+
+// A test file's text loaded into a fresh machine; a load that shows any
+// message fails the test.
+MachineState Loaded(const std::string& text) {
+    MachineState state;
+    std::string error;
+    ChunkedSource source(text, 4096);
+    const LoaderHooks hooks{[&error](const std::string& message) { error += message; }, {}, {}};
+    EXPECT_TRUE(ReadTestFile(state, source, hooks)) << error << "\n" << text;
+    return state;
+}
+
+// The test file of a program loads exactly its words, and SAK from .START.
+void ExpectLoadsAsAssembled(const AssembledProgram& program) {
+    const MachineState state = Loaded(TestFileText(program));
+    for (std::size_t cell = 0; cell < kMemoryCells; ++cell)
+        EXPECT_EQ(Pattern(state.Memory[cell]), program.cells[cell] ? program.cells[cell]->word : 0)
+            << "cell " << cell;
+    EXPECT_EQ(state.SAK, program.start.value_or(0));
+}
+
+TEST(AssemblerRoundTrip, TheTextOfEveryWordAssemblesToThatWord) {
+    int failures = 0;
+    for (unsigned w = 0; w <= 0xFFFF && failures < 5; ++w) {
+        const auto word = static_cast<std::uint16_t>(w);
+        const std::string source = ".ORG 8\n" + InstructionText(word) + "\n";
+        const Assembled a = AssembleText(source);
+        const bool same =
+            a.result.program && a.result.program->cells[8] && a.result.program->cells[8]->word == word;
+        if (!same) ++failures;
+        EXPECT_TRUE(same) << source << (a.errors.empty() ? "" : a.errors[0].message);
+    }
+}
+
+struct WordCase {
+    const char* source;
+    std::uint16_t word;  // of cell 16
+};
+
+class AssemblerWords : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(AssemblerWords, GivesTheWord) {
+    EXPECT_EQ(WordAt(std::string(".ORG 16\n") + GetParam().source, 16), GetParam().word) << GetParam().source;
+}
+
+// Bases for the address form: cell 1 holds 48, cell 3 holds 32, cell 4 holds 40.
+constexpr const char* kBases = ".BASE 1, 48\n.BASE 3, 32\n.BASE 4, 40\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Language, AssemblerWords,
+    ::testing::Values(
+        WordCase{"ld r2, 2", 0'014'002}, WordCase{"St R2, [1, 2, 3]", 0'024'503}, WordCase{"HLT", 0},
+        WordCase{"RET", 0'130'000}, WordCase{"jmp 17 ; comment", 0'140'021},
+        WordCase{"JMP R2, 17", 0'144'021}, WordCase{"JMP R1, 17", 0'140'021}, WordCase{"HLT R2", 0'004'000},
+        WordCase{"HLT R2, [7, 7, 31]", 0'007'777}, WordCase{"SHL R1, 8", 0'110'010},
+        WordCase{"SHR R2, 0x1F", 0'104'037}, WordCase{"ADD R1, 1(2)", 0'030'101},
+        WordCase{".WORD -1", 0xFFFF}, WordCase{".WORD 65535", 0xFFFF}, WordCase{".WORD -32768", 0x8000},
+        WordCase{".WORD 0o177777", 0xFFFF}, WordCase{".WORD 0b101", 5}, WordCase{".WORD 010", 10},
+        WordCase{".WORD 0X1f", 31}, WordCase{".WORD X+2\nX:", 19}, WordCase{"X: .WORD X-Y\nY:", 0xFFFF},
+        WordCase{".EQU N, 5\n.WORD -N+1", 0xFFFC}, WordCase{"A: B: .WORD B", 16},
+        // The address form: cell 0 while it reaches, else the base with the
+        // smallest displacement, the lower cell on a tie.
+        WordCase{".BASE 2, 0\nLD R1, 2", 0'010'002}, WordCase{".BASE 5, 10\nSHL R1, 12", 0'110'014},
+        WordCase{".BASE 1, 48\nLD R1, 50", 0'010'402},
+        WordCase{".BASE 1, 48\n.BASE 2, 49\nLD R1, 50", 0'011'001},
+        WordCase{".BASE 1, 48\n.BASE 2, 48\nLD R1, 50", 0'010'402},
+        WordCase{".BASE 6, 250\nLD R1, 3", 0'010'003},
+        WordCase{".ORG 0\nHLT\n.BASE 6, 250\n.ORG 16\nLD R1, 3", 0'013'011},  // wraps past cell 255
+        WordCase{".BASE 6, 250\n.BASE 7, 30\nLD R1, 40", 0'013'412},
+        WordCase{".BASE 1, 0x1F30\nLD R1, 50", 0'010'402},  // only the low byte counts
+        WordCase{".BASE 1, ARRAY\nADD R1, ARRAY(2)\n.ORG 100\nARRAY:", 0'030'500}));
+
+TEST(AssemblerBases, DeclaredValuesServeAnywhereInTheSource) {
+    // The base is declared after its use and takes a label defined after both.
+    EXPECT_EQ(WordAt(".ORG 16\nLD R1, TABLE+3\n.BASE 4, TABLE\n.ORG 200\nTABLE: .WORD 0", 16), 0'012'003);
+}
+
+TEST(AssemblerBases, AWordInCellZeroIsTheBaseOfFieldZero) {
+    // Cell 0 holds 5: address 24 is reached through B = 0 with D = 19.
+    EXPECT_EQ(WordAt(".WORD 5\n.ORG 16\nJMP 24", 16), 0'140'023);
+}
+
+struct ErrorCase {
+    const char* source;
+    std::size_t line, column;
+    const char* message;
+};
+
+class AssemblerErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(AssemblerErrors, TellsWhereAndWhat) {
+    const Assembled a = AssembleText(GetParam().source);
+    EXPECT_FALSE(a.result.program);
+    ASSERT_EQ(a.errors.size(), 1U) << GetParam().source;
+    EXPECT_EQ(a.result.errorCount, 1U);
+    EXPECT_EQ(a.errors[0].line, GetParam().line);
+    EXPECT_EQ(a.errors[0].column, GetParam().column);
+    EXPECT_EQ(a.errors[0].message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Source, AssemblerErrors,
+    ::testing::Values(
+        ErrorCase{"FOO R1, 5", 1, 1, "неизвестная команда «FOO»"},
+        ErrorCase{".ORG 8\nLOOP\n", 2, 1, "неизвестная команда «LOOP» (после метки нужно двоеточие)"},
+        ErrorCase{".ORG 8\nLD R3, 5", 2, 4, "неизвестный регистр «R3»: есть только R1 и R2"},
+        ErrorCase{".ORG 8\nLD 5", 2, 4, "ожидается регистр R1 или R2, а стоит «5»"},
+        ErrorCase{".ORG 8\nADD R1 5", 2, 8, "ожидается «,», а стоит «5»"},
+        ErrorCase{".ORG 8\nADD R1, R2", 2, 9, "регистр «R2» не может стоять на месте адреса или числа"},
+        ErrorCase{".ORG 8\nJMP", 2, 4, "ожидается число или имя, а стоит конец строки"},
+        ErrorCase{".ORG 8\nHLT 5 6", 2, 7, "лишний текст после оператора: «6»"},
+        ErrorCase{".ORG 8\n.FILL 3", 2, 1, "неизвестная директива «.FILL»"},
+        ErrorCase{".ORG 8\nLD R1, 256", 2, 8, "адрес 256 вне пределов от 0 до 255"},
+        ErrorCase{".ORG 8\nLD R1, -1", 2, 8, "адрес -1 вне пределов от 0 до 255"},
+        ErrorCase{".ORG 8\nLD R1, 5(8)", 2, 10, "номер индексной ячейки 8 вне пределов от 0 до 7"},
+        ErrorCase{".ORG 8\nLD R1, [1, 2, 32]", 2, 15, "смещение D 32 вне пределов от 0 до 31"},
+        ErrorCase{".ORG 8\nLD R1, [8, 0, 0]", 2, 9, "номер базовой ячейки B 8 вне пределов от 0 до 7"},
+        ErrorCase{".ORG 8\n.WORD 65536", 2, 7, "значение слова 65536 вне пределов от -32768 до 65535"},
+        ErrorCase{".ORG 8\n.WORD -32769", 2, 7, "значение слова -32769 вне пределов от -32768 до 65535"},
+        ErrorCase{".ORG 8\n.WORD 0o18", 2, 7, "неверное число «0o18»"},
+        ErrorCase{".ORG 8\n.WORD 12ab", 2, 7, "неверное число «12ab»"},
+        ErrorCase{".ORG 8\n.WORD 99999999999999999999", 2, 7, "слишком большое число «99999999999999999999»"},
+        ErrorCase{".ORG 8\nJMP NOWHERE", 2, 5, "неизвестное имя «NOWHERE»"},
+        ErrorCase{"X: .WORD 1\nx: .WORD 2", 2, 1, "имя «x» уже определено в строке 1"},
+        ErrorCase{"R1: HLT", 1, 1, "имя «R1» занято регистром"},
+        ErrorCase{".ORG 8\n.WORD 1\n.ORG 8\n.WORD 2", 4, 7, "в ячейку 8 уже положено слово в строке 2"},
+        ErrorCase{".BASE 3, 1\n.ORG 3\nHLT", 3, 1, "в ячейку 3 уже положено слово в строке 1"},
+        ErrorCase{".ORG 255\nHLT\nHLT", 3, 1, "программа не помещается в 256 ячеек: слово за ячейкой 255"},
+        ErrorCase{".ORG 8\nLD R1, 200", 2, 8,
+                  "адрес 200 не достать: ближайшая база — ячейка 0 со значением 0, а смещение D бывает "
+                  "только от 0 до 31"},
+        ErrorCase{".BASE 1, 48\n.BASE 2, 150\n.ORG 8\nLD R1, 140", 4, 8,
+                  "адрес 140 не достать: ближайшая база — ячейка 2 со значением 150, а смещение D бывает "
+                  "только от 0 до 31"},
+        ErrorCase{"HLT\nLD R1, 3", 2, 8,
+                  "адрес 3 не достать: в ячейке 0 команда, а базовых ячеек не объявлено (.BASE)"},
+        ErrorCase{".BASE 0, 5", 1, 7, "номер базовой ячейки 0 вне пределов от 1 до 7"},
+        ErrorCase{".BASE 8, 5", 1, 7, "номер базовой ячейки 8 вне пределов от 1 до 7"},
+        ErrorCase{".BASE 3", 1, 8, "ожидается «,», а стоит конец строки"},
+        ErrorCase{".START 5", 1, 8,
+                  "пусковой адрес 5 не записать в тестовый файл: годятся 0 (без секции) и от 8 до 255"},
+        ErrorCase{".START 8\n.START 9", 2, 1, "пусковой адрес уже задан в строке 1"},
+        ErrorCase{".ORG LATER\nLATER:", 1, 6,
+                  "имя «LATER» здесь ещё не определено: в .ORG и .EQU можно только имена, определённые выше"},
+        ErrorCase{".EQU Q, Q+1", 1, 9,
+                  "имя «Q» здесь ещё не определено: в .ORG и .EQU можно только имена, определённые выше"},
+        ErrorCase{"\tLD R1, \x01", 1, 9, "недопустимый байт 0x01"},
+        ErrorCase{"LD R1, Ж", 1, 8, "недопустимый символ «Ж»"},
+        // Columns count characters, not bytes.
+        ErrorCase{"; Ж\nЖЖ: HLT", 2, 1, "недопустимый символ «Ж»"},
+        ErrorCase{"HLT\xff", 1, 4, "недопустимый байт 0xFF"}));
+
+TEST(AssemblerErrors, EveryErrorOfTheSourceInLineOrder) {
+    const Assembled a = AssembleText(
+        ".ORG 8\nLD R3, X\nFOO\nJMP UNDEFINED\n.WORD 1, 70000, -70000\nLD R1, 5\n.ORG 300\n.START 3\n");
+    std::vector<std::pair<std::size_t, std::size_t>> where;
+    for (const SourceError& e : a.errors) where.emplace_back(e.line, e.column);
+    const std::vector<std::pair<std::size_t, std::size_t>> expected{{2, 4},  {3, 1}, {4, 5}, {5, 10},
+                                                                    {5, 17}, {7, 6}, {8, 8}};
+    EXPECT_EQ(where, expected);
+    EXPECT_EQ(a.result.errorCount, expected.size());
+    EXPECT_FALSE(a.result.program);
+}
+
+TEST(AssemblerErrors, AProgramPastTheLastCellIsOneErrorALine) {
+    std::string source = ".ORG 250\n";
+    for (int i = 0; i < 3; ++i) source += ".WORD 1, 2, 3, 4\n";
+    const Assembled a = AssembleText(source);
+    ASSERT_EQ(a.errors.size(), 2U);
+    EXPECT_EQ(a.errors[0].line, 3U);
+    EXPECT_EQ(a.errors[0].column, 13U);  // the word that went to cell 256
+    EXPECT_EQ(a.errors[1].line, 4U);
+}
+
+TEST(TestFileText, SectionsAndWordsWithTheirSourceLines) {
+    const Assembled a = AssembleText(
+        "; Пример\n"
+        ";\n"
+        "; для проверки\n"
+        "\n"
+        "        .BASE 3, VARS   ; база переменных\n"
+        "        .START MAIN\n"
+        "        .WORD 7         ; ячейка 0\n"
+        "        .ORG 5\n"
+        "        .WORD -1\n"
+        "        .ORG 16\n"
+        "MAIN:   LD R1, VARS\n"
+        "        HLT\n"
+        "        .ORG 40\n"
+        "VARS:   .WORD 1, 2\n");
+    ASSERT_TRUE(a.result.program) << a.errors[0].message;
+    EXPECT_EQ(TestFileText(*a.result.program),
+              "# Пример\n"
+              "#\n"
+              "# для проверки\n"
+              "\n"
+              "000007  # 0: .WORD 7         ; ячейка 0\n"
+              "BA 3 40  # 3: .BASE 3, VARS   ; база переменных\n"
+              "BA 5 65535  # 5: .WORD -1\n"
+              "RA 16  # .START MAIN\n"
+              "\n"
+              "SA 16\n"
+              "011400  # 16: MAIN:   LD R1, VARS\n"
+              "000000  # 17: HLT\n"
+              "\n"
+              "SA 40\n"
+              "000001  # 40: VARS:   .WORD 1, 2\n"
+              "000002  # 41: VARS:   .WORD 1, 2\n");
+    ExpectLoadsAsAssembled(*a.result.program);
+}
+
+TEST(TestFileText, KeywordLettersInTheSourceStayInsideComments) {
+    // Labels, names and comments full of the letters of SA, RA and BA; a
+    // start below 8 written as no section at all.
+    const Assembled a = AssembleText(
+        ".EQU BASE, 3\n"
+        ".BASE BASE, SAVED ; sa ra ba\n"
+        ".START 0\n"
+        "RASTER: SAVE: LD R1, SAVED\n"
+        "        JMP RASTER\n"
+        ".ORG 8\n"
+        "BABA:   .WORD 0x5A5A, sa, Ra\n"
+        ".ORG 250\n"
+        "SAVED:  .WORD 1, 2, 3, 4, 5, 6\n"
+        ".EQU sa, 1\n"
+        ".EQU Ra, 2\n");
+    ASSERT_TRUE(a.result.program) << a.errors[0].message;
+    ExpectLoadsAsAssembled(*a.result.program);
+}
+
+TEST(TestFileText, CellZeroFirstAndAProgramThatFillsMemory) {
+    std::string source = "; весь объём\n";
+    for (int cell = 0; cell < kMemoryCells; ++cell) source += ".WORD " + std::to_string(cell * 257) + "\n";
+    const Assembled a = AssembleText(source);
+    ASSERT_TRUE(a.result.program);
+    ExpectLoadsAsAssembled(*a.result.program);
+}
+
+TEST(ListingText, EveryLineBesideItsCellsAndWords) {
+    const std::string source = "; начало\n.ORG 16\nSTART:  LD R1, 2\n        .WORD 1, -1\n.BASE 1, 5\n";
+    const Assembled a = AssembleText(source);
+    ASSERT_TRUE(a.result.program);
+    EXPECT_EQ(ListingText(*a.result.program, source),
+              "             ; начало\n"
+              "             .ORG 16\n"
+              " 16  010002  START:  LD R1, 2\n"
+              " 17  000001          .WORD 1, -1\n"
+              " 18  177777\n"
+              "  1  000005  .BASE 1, 5\n");
+}
+
+// Any bytes end in a program whose test file loads as assembled, or in errors.
+TEST(AssemblerHostileSource, AnyBytesEndInAProgramOrErrors) {
+    std::mt19937 random(20261222);
+    const std::string alphabet =
+        "LD ST ADD JMP R1 R2 , ( ) [ ] + - : ; .WORD .ORG .BASE .START .EQU 0x 0o 07 1 9 A Z\n\t\r";
+    for (int round = 0; round < 3000; ++round) {
+        std::string source;
+        const int length = static_cast<int>(random() % 200);
+        for (int i = 0; i < length; ++i) {
+            const unsigned pick = random() % 4;
+            source += pick == 0 ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
+        }
+        const Assembled a = AssembleText(source);
+        EXPECT_EQ(a.result.errorCount, a.errors.size());
+        EXPECT_EQ(a.result.program.has_value(), a.errors.empty());
+        for (const SourceError& e : a.errors) EXPECT_GE(e.column, 1U);
+        if (a.result.program) ExpectLoadsAsAssembled(*a.result.program);
+        if (HasFailure()) {
+            ADD_FAILURE() << "source: " << ::testing::PrintToString(source);
+            break;
+        }
+    }
+}
+
+TEST(AssemblerHostileSource, HugeLinesAndManyLines) {
+    // A line of a million words, a million-character name, a million lines of
+    // errors, a NUL in a comment: every error reported, the rest assembled.
+    std::string words = ".ORG 8\n.WORD 1";
+    for (int i = 0; i < 1'000'000; ++i) words += ",1";
+    EXPECT_EQ(AssembleText(words).errors.size(), 1U);
+    EXPECT_EQ(AssembleText(std::string(1'000'000, 'A') + "\n").errors.size(), 1U);
+    std::string lines;
+    for (int i = 0; i < 1'000'000; ++i) lines += "?\n";
+    EXPECT_EQ(AssembleText(lines).result.errorCount, 1'000'000U);
+    EXPECT_TRUE(AssembleText(std::string("HLT ; \0 \x1a", 10)).result.program);
+}
+
+}  // namespace
+}  // namespace vorn
