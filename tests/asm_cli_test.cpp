@@ -193,7 +193,7 @@ TEST(AsmArguments, DefaultsOptionsAndHelp) {
               (AsmInvocation{true, false, "old.dat", "old.vasm"}));
     EXPECT_EQ(std::get<AsmInvocation>(parse({"--", "--help"})),
               (AsmInvocation{false, false, "--help", "--help.dat"}));
-    EXPECT_TRUE(std::holds_alternative<AsmHelpRequest>(parse({"x", "--help"})));
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(parse({"x", "--help"})));
 }
 
 TEST(AsmProcess, TheProgramsExitStatuses) {

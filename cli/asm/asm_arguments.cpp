@@ -53,7 +53,7 @@ AsmArguments Parse(std::span<const std::string_view> args) {
             if (++i == args.size()) throw Refusal{"параметру -o не хватает имени файла"};
             output = std::string(args[i]);
         } else if (arg == "--help") {
-            return AsmHelpRequest{};
+            return HelpRequest{};
         } else if (arg == "--listing") {
             invocation.listing = true;
         } else if (arg == "--disassemble") {
@@ -78,7 +78,7 @@ AsmArguments ParseAsmArguments(std::span<const std::string_view> args) {
     try {
         return Parse(args);
     } catch (const Refusal& refusal) {
-        return AsmUsageError{refusal.reason};
+        return UsageError{refusal.reason};
     }
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <variant>
 
+#include "cli/cli_arguments.h"
+
 namespace vorn {
 
 // vorn-asm SOURCE [-o OUTPUT] [--listing]: assemble a source into a test file.
@@ -17,14 +19,8 @@ struct AsmInvocation {
     bool operator==(const AsmInvocation&) const = default;
 };
 
-struct AsmHelpRequest {};
-
-// What is wrong with the argument list, in one line for the user.
-struct AsmUsageError {
-    std::string reason;
-};
-
-using AsmArguments = std::variant<AsmInvocation, AsmHelpRequest, AsmUsageError>;
+// A request for help and a refused argument list, as vorn-cli has them.
+using AsmArguments = std::variant<AsmInvocation, HelpRequest, UsageError>;
 
 // Checks the whole argument list (program name excluded).
 AsmArguments ParseAsmArguments(std::span<const std::string_view> args);

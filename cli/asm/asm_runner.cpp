@@ -39,11 +39,11 @@ int Disassemble(const AsmInvocation& invocation, std::ostream& err) {
 
 int RunAsm(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     const AsmArguments parsed = ParseAsmArguments(args);
-    if (const auto* refused = std::get_if<AsmUsageError>(&parsed)) {
+    if (const auto* refused = std::get_if<UsageError>(&parsed)) {
         err << kProgram << refused->reason << "\n\n" << AsmUsageText();
         return Status(AsmExitStatus::kUsage);
     }
-    if (std::holds_alternative<AsmHelpRequest>(parsed)) {
+    if (std::holds_alternative<HelpRequest>(parsed)) {
         out << AsmUsageText();
         return Status(AsmExitStatus::kSuccess);
     }
