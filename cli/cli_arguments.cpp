@@ -21,6 +21,8 @@ constexpr std::string_view kUsage =
     "                          найти слово ТЕКСТ, записанное в системе счисления\n"
     "                          ОСНОВАНИЕ (4, 8, 10 или 16), начиная с ЯЧЕЙКИ\n"
     "                          (0..255, по умолчанию 0)\n"
+    "  disasm [ОТ [ДО]]        вывести ячейки от ОТ до ДО (0..255, по умолчанию\n"
+    "                          все): адрес, слово в 8 с. с. и команду ассемблера\n"
     "\n"
     "Параметры (перед командами):\n"
     "  --max-steps N           остановить run, выполнивший N команд без останова\n"
@@ -70,11 +72,16 @@ int SearchBase(std::string_view s) {
     return *base;
 }
 
-std::uint8_t StartCell(std::string_view s) {
+std::uint8_t Cell(std::string_view s, std::string_view what) {
     const auto cell = DecimalValue<unsigned>(s);
     if (!cell || *cell > 255)
-        throw Refusal{"неправильная начальная ячейка " + Quoted(s) + ": нужно число от 0 до 255"};
+        throw Refusal{"неправильная " + std::string(what) + " ячейка " + Quoted(s) +
+                      ": нужно число от 0 до 255"};
     return static_cast<std::uint8_t>(*cell);
+}
+
+std::uint8_t StartCell(std::string_view s) {
+    return Cell(s, "начальная");
 }
 
 class Parser {
@@ -121,6 +128,7 @@ private:
             return StepCommand{count ? StepCount(*count, "число шагов") : 1};
         }
         if (name == "find") return ParseFind();
+        if (name == "disasm") return ParseDisasm();
         if (name.starts_with("-"))
             throw Refusal{"параметр " + Quoted(name) + " должен стоять перед командами"};
         throw Refusal{"неизвестная команда " + Quoted(name)};
@@ -132,6 +140,16 @@ private:
         find.text = Required("команде find не хватает текста слова");
         if (const auto start = OptionalNumber()) find.start = StartCell(*start);
         return find;
+    }
+
+    DisasmCommand ParseDisasm() {
+        DisasmCommand disasm;
+        if (const auto from = OptionalNumber()) disasm.from = StartCell(*from);
+        if (const auto to = OptionalNumber()) disasm.to = Cell(*to, "конечная");
+        if (disasm.to < disasm.from)
+            throw Refusal{"конечная ячейка " + std::to_string(disasm.to) + " меньше начальной " +
+                          std::to_string(disasm.from)};
+        return disasm;
     }
 
     std::span<const std::string_view> args_;

@@ -29,7 +29,12 @@ struct FindCommand {
     std::uint8_t start = 0;
     bool operator==(const FindCommand&) const = default;
 };
-using Command = std::variant<LoadCommand, RunCommand, StepCommand, FindCommand>;
+struct DisasmCommand {
+    std::uint8_t from = 0;
+    std::uint8_t to = 255;
+    bool operator==(const DisasmCommand&) const = default;
+};
+using Command = std::variant<LoadCommand, RunCommand, StepCommand, FindCommand, DisasmCommand>;
 
 // A checked argument list: nothing has run yet.
 struct Invocation {

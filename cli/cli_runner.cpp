@@ -91,6 +91,11 @@ private:
                           emulator_.Search({find.text, find.base}, find.start));
     }
 
+    Outcome Do(const DisasmCommand& disasm) {
+        AppendDisassembly(out_, emulator_.State(), disasm.from, disasm.to);
+        return std::nullopt;
+    }
+
     Emulator emulator_;
     std::uint64_t maxSteps_;
     std::string& out_;

@@ -35,6 +35,9 @@ void CheckCommand(const Command& command) {
                        const int b = find.base;
                        Require(b == 4 || b == 8 || b == 10 || b == 16, "a search in another base");
                    },
+                   [](const DisasmCommand& disasm) {
+                       Require(disasm.from <= disasm.to, "cells the wrong way round");
+                   },
                    [](const auto&) {},
                },
                command);
@@ -58,6 +61,9 @@ std::vector<std::string> Written(const Invocation& invocation) {
                        [&](const FindCommand& c) {
                            args.insert(args.end(),
                                        {"find", std::to_string(c.base), c.text, std::to_string(c.start)});
+                       },
+                       [&](const DisasmCommand& c) {
+                           args.insert(args.end(), {"disasm", std::to_string(c.from), std::to_string(c.to)});
                        },
                    },
                    command);

@@ -2,6 +2,7 @@
 // output. Most cases call the runner in-process; a few start the real binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"find", "16", "", "run"}, {kUnbounded, {FindCommand{16, "", 0}, RunCommand{}}}},
         ParseCase{{"find", "8", "17", "255", "step", "2"},
                   {kUnbounded, {FindCommand{8, "17", 255}, StepCommand{2}}}},
-        ParseCase{{"find", "10", "-5", "0"}, {kUnbounded, {FindCommand{10, "-5", 0}}}}));
+        ParseCase{{"find", "10", "-5", "0"}, {kUnbounded, {FindCommand{10, "-5", 0}}}},
+        ParseCase{{"disasm"}, {kUnbounded, {DisasmCommand{0, 255}}}},
+        ParseCase{{"disasm", "16", "run"}, {kUnbounded, {DisasmCommand{16, 255}, RunCommand{}}}},
+        ParseCase{{"disasm", "007", "7", "step", "3"}, {kUnbounded, {DisasmCommand{7, 7}, StepCommand{3}}}}));
 
 class CliUsageError : public ::testing::TestWithParam<Args> {};
 
@@ -117,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Args{"--max-steps", "run"}, Args{"--max-steps", "0", "run"},
                       Args{"--max-steps", "1x", "run"}, Args{"--max-steps", "5"}, Args{"--verbose", "run"},
                       Args{"-", "run"}, Args{"run", "--max-steps", "5"}, Args{"run", "--help"},
+                      Args{"disasm", "256"}, Args{"disasm", "0", "256"}, Args{"disasm", "5", "3"},
+                      Args{"disasm", "-1"},
                       // The whole list is checked first: the load and run never happen.
                       Args{"load", "a.dat", "run", "step", "x"}));
 
@@ -194,6 +200,25 @@ TEST_F(CliTest, FindPrintsItsResultLinesBeforeTheDump) {
         ASSERT_TRUE(r.out.starts_with(c.printed)) << r.out.substr(0, 200);
         EXPECT_TRUE(r.out.substr(c.printed.size()).starts_with(" RA(10)=")) << "the dump follows at once";
     }
+}
+
+TEST_F(CliTest, DisasmPrintsItsCellsAsTheStateIsThenBeforeTheDump) {
+    const std::string file = File("prog.dat", "SA 10\n011400\n160030\n144021\n177777\n");
+    const Result r = RunInProcess({"disasm", "255", "load", file, "disasm", "10", "13", "disasm", "0", "0"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string printed =
+        "FF (255)\t000000\tHLT\n"
+        "0A (10)\t011400\tLD R1, [3, 0, 0]\n"
+        "0B (11)\t160030\tJZ 24\n"
+        "0C (12)\t144021\tJMP R2, 17\n"
+        "0D (13)\t177777\tJC R2, [7, 7, 31]\n"
+        "00 (0)\t000000\tHLT\n";
+    ASSERT_TRUE(r.out.starts_with(printed)) << r.out.substr(0, 300);
+    EXPECT_TRUE(r.out.substr(printed.size()).starts_with(" RA(10)=")) << "the dump follows at once";
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 6 + kDumpLines);
+    const Result all = RunInProcess({"disasm"});
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 256 + kDumpLines);
 }
 
 TEST_F(CliTest, FailedCommandEndsTheRunWithItsMessageAndTheDump) {
