@@ -20,6 +20,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/Unit5.h"
 #include "ui/application.h"
 #include "ui/form_look.h"
 #include "ui/message_boxes.h"
@@ -51,11 +52,15 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent),
       ui(new Ui::TForm1),
       hooks_{[this](const std::string& text) { ShowOperationError(text); },
-             [this](bool enabled) { SetProgramCommands(enabled); },
+             [this](bool enabled) {
+                 SetProgramCommands(enabled);
+                 SetDebugCommands(enabled);
+             },
              [this] {
                  if (memoryWindow_ != nullptr) {
                      memoryWindow_->RefreshMemoryView(emulator_.State());
                  }
+                 loadRefreshed_ = true;
              }},
       run_(this),
       popupMenu_(new QMenu(this)) {
@@ -65,6 +70,7 @@ TForm1::TForm1(QWidget* parent)
     SetUpWindow();
     SetUpKeyboard();
     BindCommands();
+    BindDebugCommands();
 }
 
 TForm1::~TForm1() {
@@ -87,6 +93,7 @@ void TForm1::SetUpWindow() {
     ui->centralwidget->setFixedSize(kClientArea);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
+    UseCompactItems(*ui->MainMenu1);
     popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     const QRect desktop = screen()->availableGeometry();
     move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), desktop).topLeft());
@@ -117,6 +124,10 @@ void TForm1::Guarded(Handler&& handler) {
     } catch (...) {
         ApplicationException(CurrentExceptionMessage());
     }
+}
+
+void TForm1::GuardedCall(const std::function<void()>& handler) {
+    Guarded(handler);
 }
 
 void TForm1::BindCommands() {
@@ -178,6 +189,7 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    StopAnimation();
     if (run_.Running()) {
         run_.Stop();
     }
@@ -185,7 +197,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::LoadFile(const std::string& fileName) {
+    StopAnimation();
+    loadRefreshed_ = false;
     emulator_.Load(fileName, hooks_);
+    // A load that read the whole file has refreshed the memory window.
+    if (loadRefreshed_) {
+        ShowChanges();
+    }
 }
 
 void TForm1::SetProgramCommands(bool enabled) {
@@ -279,11 +297,14 @@ std::string TForm1::RunOpenDialog() {
 }
 
 void TForm1::Button2Click() {
-    run_.Execute(emulator_);
+    StopAnimation();
+    const RunReport report = run_.Execute(emulator_);
     ShowMachineAfterRun();
+    ShowRunStop(report);
 }
 
 void TForm1::Button3Click() {
+    StopAnimation();
     emulator_.Step();
     ShowMachineAfterRun();
 }
@@ -291,6 +312,7 @@ void TForm1::Button3Click() {
 void TForm1::ShowMachineAfterRun() {
     memoryWindow_->SelectMemoryRow(State().SAK);
     memoryWindow_->RefreshMemoryView(State());
+    ShowChanges();
 }
 
 void TForm1::Button4Click() {
@@ -298,6 +320,7 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button5Click() {
+    StopAnimation();
     const TForm3::SearchRequest request = searchDialog_->AskSearchWord();
     const std::optional<SearchWord> word = SplitSearchRequest(request.text);
     if (!word) {

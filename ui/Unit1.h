@@ -2,9 +2,11 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <string>
 
 #include "core/emulator/emulator.h"
+#include "ui/program_animation.h"
 #include "ui/program_run.h"
 
 class QAction;
@@ -20,6 +22,7 @@ namespace vorn {
 class TForm2;
 class TForm3;
 class TForm4;
+class TForm5;
 
 // The main window: holds the one machine state of the program and offers
 // every command as a push button, a toolbar button or a menu entry.
@@ -32,6 +35,9 @@ public:
     // Hands over the memory window, the word search dialog and the About box,
     // which start-up creates after the main window.
     void Attach(TForm2* memoryWindow, TForm3* searchDialog, TForm4* aboutBox);
+
+    // Hands over the debugger window, which start-up creates after the four.
+    void AttachDebugger(TForm5* debugger);
 
     const MachineState& State() const { return emulator_.State(); }
 
@@ -59,6 +65,7 @@ private:
     void BindCommands();
     template <typename Handler>
     void Guarded(Handler&& handler);
+    void GuardedCall(const std::function<void()>& handler);
     void FormActivate();
 
     void Button1Click();
@@ -75,16 +82,39 @@ private:
     QFileDialog& OpenDialog1();
     void ShowMachineAfterRun();
 
+    // The Отладка menu (Unit1_debug.cpp).
+    void BindDebugCommands();
+    void N21Click();
+    void N22Click();
+    void N23Click();
+    void N24Click();
+    void N25Click();
+    void N26Click();
+    void ToggleBreakpoint(std::uint8_t cell);
+    void StopAnimation();
+    void AnimationEnded(const RunReport& report);
+    void ShowChanges();
+    void ShowRunStop(const RunReport& report);
+    void SetDebugCommands(bool programLoaded);
+    void UpdateDebugCommands();
+    std::uint8_t CursorCell() const;
+    void PlaceDebugger();
+
     Ui::TForm1* ui;
     Emulator emulator_;
     LoaderHooks hooks_;
     ProgramRun run_;
+    ProgramAnimation animation_;
     QMenu* popupMenu_;
     QFileDialog* openDialog_ = nullptr;  // made at its first use
     TForm2* memoryWindow_ = nullptr;
     TForm3* searchDialog_ = nullptr;
     TForm4* aboutBox_ = nullptr;
     bool memoryWindowPlaced_ = false;
+    TForm5* debugger_ = nullptr;
+    bool debuggerPlaced_ = false;
+    bool programLoaded_ = false;  // the program commands are on
+    bool loadRefreshed_ = false;  // the load under way has refreshed the windows
 };
 
 }  // namespace vorn

@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QPalette>
 #include <QtMath>
+#include <algorithm>
 #include <cstddef>
 
 #include "core/text/memory_text.h"
+#include "ui/change_mark.h"
 #include "ui/form_look.h"
 #include "ui/memory_grid_model.h"
 #include "ui_Unit2.h"
@@ -39,6 +41,7 @@ TForm2::TForm2(QWidget* parent)
     SetUpGrid();
     registerLabels_ = {ui->Label10, ui->Label18, ui->Label11, ui->Label12, ui->Label13,
                        ui->Label14, ui->Label15, ui->Label16, ui->Label17};
+    SetUpRegisterMarks();
     FormCreate();
 }
 
@@ -68,6 +71,28 @@ void TForm2::SetUpGrid() {
     grid->setPalette(palette);
     grid->selectionModel()->setCurrentIndex(model_->index(0, 0),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TForm2::SetUpRegisterMarks() {
+    // A marked line fills its background, as wide as its text.
+    for (QLabel* label : registerLabels_) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, ChangeMarkColour());
+        label->setPalette(palette);
+    }
+}
+
+void TForm2::MarkChanges(const StateChanges& changes) {
+    model_->MarkChangedRows(changes.cells);
+    // The labels stand in the order of the registers, the flags line last.
+    for (std::size_t line = 0; line < registerLabels_.size(); ++line) {
+        const auto name = static_cast<RegisterName>(std::min<std::size_t>(line, kRegisterCount - 1));
+        const bool marked = changes.Register(name);
+        if (registerLabels_[line]->autoFillBackground() != marked) {
+            registerLabels_[line]->setAutoFillBackground(marked);
+            registerLabels_[line]->update();
+        }
+    }
 }
 
 void TForm2::FitRegisterFont() {
@@ -121,6 +146,11 @@ void TForm2::SelectMemoryRow(std::uint8_t cell) {
     if (grid->isVisible()) {
         grid->scrollTo(row, QAbstractItemView::EnsureVisible);
     }
+}
+
+std::uint8_t TForm2::SelectedRow() const {
+    const QModelIndexList rows = ui->StringGrid2->selectionModel()->selectedRows();
+    return rows.isEmpty() ? 0 : static_cast<std::uint8_t>(rows.front().row());
 }
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/emulator/emulator.h"
 #include "core/machine/machine_state.h"
 
 class QLabel;
@@ -34,11 +35,20 @@ public:
     // all when that row is already the selected one.
     void SelectMemoryRow(std::uint8_t cell);
 
+    // The cell of the selected row.
+    std::uint8_t SelectedRow() const;
+
+    // Marks the rows and register lines of what the last command changed
+    // (the flags line goes with RP) and clears the other marks; the texts
+    // stay as they are.
+    void MarkChanges(const StateChanges& changes);
+
 private:
     void FormCreate();
     void SetUpGrid();
     void FitRegisterFont();
     int RegisterLineWidth(qsizetype characters);
+    void SetUpRegisterMarks();
 
     Ui::TForm2* ui;
     MemoryGridModel* model_;

@@ -3,7 +3,10 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
+#include <QMenuBar>
+#include <QProxyStyle>
 #include <QStringList>
+#include <QStyleOptionMenuItem>
 #include <QWidget>
 
 namespace vorn {
@@ -42,6 +45,42 @@ QFont FitMonospaceWidth(QFont font, int characters, int width) {
         font.setStretch(width * 100 / needed);
     }
     return font;
+}
+
+namespace {
+
+// The application's style, with menu bar items that keep a small margin
+// around their captions and no gaps between them.
+class CompactMenuBarStyle : public QProxyStyle {
+public:
+    static constexpr int kItemMargin = 4;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_MenuBarItemSpacing || metric == PM_MenuBarHMargin) {
+            return 0;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuBarItem) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                const QString caption = QString(item->text).remove(QLatin1Char('&'));
+                result.setWidth(item->fontMetrics.horizontalAdvance(caption) + 2 * kItemMargin);
+            }
+        }
+        return result;
+    }
+};
+
+}  // namespace
+
+void UseCompactItems(QMenuBar& menuBar) {
+    auto* style = new CompactMenuBarStyle;
+    style->setParent(&menuBar);
+    menuBar.setStyle(style);
 }
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <Qt>
 
+class QMenuBar;
 class QWidget;
 
 namespace vorn {
@@ -26,5 +27,9 @@ void UseInstalledFamily(QWidget& widget);
 // Narrows a monospaced font, if need be, so that a line of `characters`
 // characters fits `width` pixels.
 QFont FitMonospaceWidth(QFont font, int characters, int width);
+
+// Sets the menu bar's items close together, so that all the top-level
+// entries of a narrow fixed-size window stay on its bar.
+void UseCompactItems(QMenuBar& menuBar);
 
 }  // namespace vorn

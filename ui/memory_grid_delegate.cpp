@@ -25,12 +25,27 @@ void MemoryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->fillRect(cell.left(), cell.bottom(), cell.width() - 1, 1, line);
     const QRect inner = cell.adjusted(0, 0, -1, -1);
     const bool selected = option.state & QStyle::State_Selected;
+    // A marked cell lies on its mark colour; a selected one keeps the
+    // highlight and shows its mark in the colour of its text.
+    const QVariant mark = index.data(Qt::BackgroundRole);
     if (selected) {
         painter->fillRect(inner, option.palette.brush(group, QPalette::Highlight));
+    } else if (mark.isValid()) {
+        painter->fillRect(inner, mark.value<QBrush>());
     }
-    painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(TextColour(option, group, index, selected, mark));
     DrawText(painter, inner, option.fontMetrics.height(),
              LaidOut(index.data(Qt::DisplayRole).toString(), option.font));
+}
+
+QColor MemoryGridDelegate::TextColour(const QStyleOptionViewItem& option, QPalette::ColorGroup group,
+                                      const QModelIndex& index, bool selected, const QVariant& mark) {
+    if (selected) {
+        return mark.isValid() ? mark.value<QBrush>().color()
+                              : option.palette.color(group, QPalette::HighlightedText);
+    }
+    const QVariant own = index.data(Qt::ForegroundRole);
+    return own.isValid() ? own.value<QBrush>().color() : option.palette.color(group, QPalette::Text);
 }
 
 void MemoryGridDelegate::DrawText(QPainter* painter, const QRect& inner, int textHeight,

@@ -2,12 +2,14 @@
 
 #include <QAbstractItemDelegate>
 #include <QHash>
+#include <QPalette>
 #include <QStaticText>
 #include <QString>
 
 namespace vorn {
 
-// Paints a memory grid cell: its grid lines, the selection highlight and the
+// Paints a memory grid cell: its grid lines, the selection highlight or the
+// cell's mark (its background and text colours from the model) and the
 // cell's text, nothing else. The laid-out texts are kept for reuse: from one refresh to the
 // next most cells show the same texts again.
 class MemoryGridDelegate : public QAbstractItemDelegate {
@@ -20,6 +22,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    static QColor TextColour(const QStyleOptionViewItem& option, QPalette::ColorGroup group,
+                             const QModelIndex& index, bool selected, const QVariant& mark);
     static void DrawText(QPainter* painter, const QRect& inner, int textHeight, const QStaticText& text);
     const QStaticText& LaidOut(const QString& text, const QFont& font) const;
 

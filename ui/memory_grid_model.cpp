@@ -1,9 +1,12 @@
 #include "ui/memory_grid_model.h"
 
+#include <QBrush>
+
 #include <cstddef>
 #include <cstdint>
 
 #include "core/text/memory_text.h"
+#include "ui/change_mark.h"
 
 namespace vorn {
 namespace {
@@ -27,10 +30,17 @@ int MemoryGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant MemoryGridModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) {
+    if (!index.isValid()) {
         return {};
     }
-    return texts_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
+    const auto row = static_cast<std::size_t>(index.row());
+    if (role == Qt::DisplayRole) {
+        return texts_[row][static_cast<std::size_t>(index.column())];
+    }
+    if (role == Qt::BackgroundRole && changed_.test(row)) {
+        return QBrush(ChangeMarkColour());
+    }
+    return {};
 }
 
 Qt::ItemFlags MemoryGridModel::flags(const QModelIndex& index) const {
@@ -52,6 +62,14 @@ void MemoryGridModel::WriteWordColumns(const MemoryArray& memory) {
         }
     }
     emit dataChanged(index(0, 1), index(kMemoryCells - 1, kColumns - 1), {Qt::DisplayRole});
+}
+
+void MemoryGridModel::MarkChangedRows(const std::bitset<kMemoryCells>& rows) {
+    const std::optional<RowSpan> flipped = FlippedRows(changed_, rows);
+    changed_ = rows;
+    if (flipped) {
+        emit dataChanged(index(flipped->first, 0), index(flipped->last, kColumns - 1), {Qt::BackgroundRole});
+    }
 }
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
+#include <bitset>
 
 #include "core/machine/machine_state.h"
 
@@ -10,7 +11,8 @@ namespace vorn {
 
 // The texts of the memory grid: one row a cell, the address in column 0 and
 // the word's fields and numbers in columns 1 to 8. The text layer makes every
-// text; the model only keeps them for the view. Read-only.
+// text; the model only keeps them for the view. Read-only. Rows whose words
+// the last command changed carry the change mark as their background.
 class MemoryGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -27,8 +29,11 @@ public:
     void WriteAddressColumn();
     // Columns 1 to 8 of every row, rewritten from the words of memory.
     void WriteWordColumns(const MemoryArray& memory);
+    // The rows to mark as changed; the others lose their mark.
+    void MarkChangedRows(const std::bitset<kMemoryCells>& rows);
 
 private:
+    std::bitset<kMemoryCells> changed_;
     std::array<std::array<QString, kColumns>, kMemoryCells> texts_;
 };
 

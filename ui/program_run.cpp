@@ -17,23 +17,24 @@ constexpr std::uint64_t kSliceSteps = 1U << 16;
 // Wide enough for the title and for counts of many digits.
 constexpr int kDialogWidth = 320;
 
+}  // namespace
+
 QString CountText(std::uint64_t steps) {
     return QStringLiteral("Выполнено команд: %1").arg(QLocale().toString(qulonglong{steps}));
 }
 
-}  // namespace
-
 ProgramRun::ProgramRun(QWidget* dialogParent) : dialogParent_(dialogParent) {}
 
-RunReport ProgramRun::Execute(Emulator& emulator) {
+RunReport ProgramRun::Execute(Emulator& emulator, std::optional<std::uint8_t> target) {
     running_ = true;
     stopRequested_ = false;
-    steps_ = 0;
-    const RunReport first = emulator.Run(kSliceSteps);
+    const RunReport first = target ? emulator.RunUntil(*target, kSliceSteps) : emulator.Run(kSliceSteps);
     steps_ = first.steps;
-    const bool halted = first.Halted() || RunFor(emulator, kQuietTime) || RunWithProgress(emulator);
+    stop_ = first.stop;
+    const bool ended =
+        stop_ != RunStop::kStepBound || RunFor(emulator, kQuietTime) || RunWithProgress(emulator);
     running_ = false;
-    return {halted ? RunStop::kHalt : RunStop::kStepBound, steps_};
+    return {ended ? stop_ : RunStop::kStepBound, steps_};
 }
 
 void ProgramRun::Stop() {
@@ -48,7 +49,8 @@ bool ProgramRun::RunFor(Emulator& emulator, milliseconds budget) {
     while (!stopRequested_ && std::chrono::steady_clock::now() < deadline) {
         const RunReport slice = emulator.ContinueRun(kSliceSteps);
         steps_ += slice.steps;
-        if (slice.Halted()) {
+        stop_ = slice.stop;
+        if (stop_ != RunStop::kStepBound) {
             return true;
         }
     }
@@ -67,15 +69,15 @@ bool ProgramRun::RunWithProgress(Emulator& emulator) {
     dialog.setAutoClose(false);
     dialog.setMinimumDuration(0);
     dialog_ = &dialog;
-    bool halted = false;
+    bool ended = false;
     QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [this] { stopRequested_ = true; });
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &dialog, [&] {
         if (stopRequested_ || !dialog.isVisible()) {
             return;
         }
-        halted = RunFor(emulator, kTickTime);
-        if (halted) {
+        ended = RunFor(emulator, kTickTime);
+        if (ended) {
             dialog.accept();
         } else {
             dialog.setLabelText(CountText(steps_));
@@ -84,7 +86,7 @@ bool ProgramRun::RunWithProgress(Emulator& emulator) {
     tick.start(0);
     dialog.exec();
     tick.stop();
-    return halted;
+    return ended;
 }
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "core/emulator/emulator.h"
 
@@ -12,8 +13,12 @@ class QWidget;
 
 namespace vorn {
 
-// Runs the loaded program up to its halt on the user-interface thread, a
-// slice of instructions at a time. A program that halts within a short quiet
+// "Выполнено команд: " and the count, in the user's digit grouping.
+QString CountText(std::uint64_t steps);
+
+// Runs the loaded program up to its halt, or a breakpoint, or the target cell
+// of a run to a cell, on the user-interface thread, a slice of instructions at
+// a time. A program that halts within a short quiet
 // time runs without anything shown; past it, a modal progress dialog counts
 // the instructions executed and offers to stop. A stopped run ends between two
 // instructions, so SAK addresses the next one, as after a halt.
@@ -21,8 +26,9 @@ class ProgramRun {
 public:
     explicit ProgramRun(QWidget* dialogParent);
 
-    // Returns once the program has halted or the run was stopped.
-    RunReport Execute(Emulator& emulator);
+    // Returns once the run has ended by itself or was stopped; with a
+    // target, the run also ends once SAK reaches that cell.
+    RunReport Execute(Emulator& emulator, std::optional<std::uint8_t> target = std::nullopt);
 
     // Ends a run under way (e.g. when the program is closed meanwhile).
     void Stop();
@@ -36,6 +42,7 @@ private:
     QWidget* dialogParent_;
     QPointer<QProgressDialog> dialog_;
     std::uint64_t steps_ = 0;
+    RunStop stop_ = RunStop::kStepBound;  // why the last slice ended
     bool running_ = false;
     bool stopRequested_ = false;
 };

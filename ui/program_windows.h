@@ -4,13 +4,14 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/Unit5.h"
 #include "ui/application.h"
 
 namespace vorn {
 
-// The four windows of the program, created once at start-up in the order
-// main window, memory window, word search dialog, About box; the main window
-// is handed the other three.
+// The windows of the program, created once at start-up in the order main
+// window, memory window, word search dialog, About box, debugger window; the
+// main window is handed the others.
 struct ProgramWindows {
     // Creates the windows and hands the main window's ApplicationException to
     // app as the handler of every error that escapes an event handler.
@@ -19,14 +20,15 @@ struct ProgramWindows {
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    // Shows the main window; the other three stay hidden until a command
-    // shows them.
+    // Shows the main window; the others stay hidden until a command shows
+    // them.
     void Show();
 
     TForm1 form1;
     TForm2 form2;
     TForm3 form3;
     TForm4 form4;
+    TForm5 form5;
 
 private:
     Application& app_;

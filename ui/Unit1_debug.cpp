@@ -1,0 +1,159 @@
+// The main window's Отладка menu: step back, run to the cursor, the animated
+// run, breakpoints and the debugger window. Each handler maps its entry to the
+// emulator and shows the machine as Run and Step do.
+#include <QAction>
+#include <QScreen>
+
+#include <algorithm>
+
+#include <array>
+
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit5.h"
+#include "ui_Unit1.h"
+
+namespace vorn {
+
+void TForm1::AttachDebugger(TForm5* debugger) {
+    debugger_ = debugger;
+    debugger_->UseCommands({ui->N6, ui->N21, ui->N22, ui->N23, ui->N24});
+    animation_.SetSpeed(debugger_->AnimationSpeed());
+    connect(debugger_, &TForm5::animationSpeedChanged, &animation_, &ProgramAnimation::SetSpeed);
+    connect(debugger_, &TForm5::breakpointToggled, this,
+            [this](std::uint8_t cell) { GuardedCall([&] { ToggleBreakpoint(cell); }); });
+    debugger_->Refresh(emulator_);
+}
+
+void TForm1::BindDebugCommands() {
+    const std::array<std::pair<QAction*, void (TForm1::*)()>, 6> commands{{
+        {ui->N21, &TForm1::N21Click},
+        {ui->N22, &TForm1::N22Click},
+        {ui->N23, &TForm1::N23Click},
+        {ui->N24, &TForm1::N24Click},
+        {ui->N25, &TForm1::N25Click},
+        {ui->N26, &TForm1::N26Click},
+    }};
+    for (const auto& [entry, handler] : commands) {
+        connect(entry, &QAction::triggered, this,
+                [this, handler = handler] { GuardedCall([&] { (this->*handler)(); }); });
+    }
+    connect(&animation_, &ProgramAnimation::stepped, this, [this] {
+        GuardedCall([this] {
+            try {
+                ShowMachineAfterRun();
+            } catch (...) {
+                animation_.Stop();
+                throw;
+            }
+        });
+    });
+    connect(&animation_, &ProgramAnimation::ended, this,
+            [this](const RunReport& report) { GuardedCall([&] { AnimationEnded(report); }); });
+}
+
+// Step back.
+void TForm1::N21Click() {
+    StopAnimation();
+    if (emulator_.StepBack()) {
+        ShowMachineAfterRun();
+    }
+}
+
+// Run to the cursor: a run like Run, which also ends at the cursor's cell.
+void TForm1::N22Click() {
+    StopAnimation();
+    const RunReport report = run_.Execute(emulator_, CursorCell());
+    ShowMachineAfterRun();
+    ShowRunStop(report);
+}
+
+// The animated run starts, or stops when it is under way. A cursor at SAK
+// sets no target: the run goes on to a halt, a breakpoint or Stop.
+void TForm1::N23Click() {
+    if (animation_.Running()) {
+        animation_.Stop();
+        return;
+    }
+    const std::uint8_t cursor = CursorCell();
+    animation_.Start(emulator_, cursor == State().SAK ? std::nullopt : std::optional<std::uint8_t>(cursor));
+    UpdateDebugCommands();
+}
+
+void TForm1::N24Click() {
+    ToggleBreakpoint(CursorCell());
+}
+
+void TForm1::N25Click() {
+    emulator_.ClearBreakpoints();
+    debugger_->Refresh(emulator_);
+    UpdateDebugCommands();
+}
+
+// The debugger window, shown or hidden; at its first showing it stands to
+// the left of the main window, level with the memory window.
+void TForm1::N26Click() {
+    if (!debuggerPlaced_) {
+        PlaceDebugger();
+    }
+    debugger_->setVisible(!debugger_->isVisible());
+}
+
+void TForm1::PlaceDebugger() {
+    debugger_->adjustSize();  // its width follows its layout
+    const QRect frame = frameGeometry();
+    const QRect desktop = screen()->availableGeometry();
+    const int width = debugger_->frameGeometry().width();
+    debugger_->move(std::max(desktop.left(), frame.left() - width), memoryWindow_->y());
+    debuggerPlaced_ = true;
+}
+
+void TForm1::ToggleBreakpoint(std::uint8_t cell) {
+    emulator_.ToggleBreakpoint(cell);
+    debugger_->Refresh(emulator_);
+    UpdateDebugCommands();
+}
+
+void TForm1::StopAnimation() {
+    animation_.Stop();
+}
+
+void TForm1::AnimationEnded(const RunReport& report) {
+    UpdateDebugCommands();
+    ShowRunStop(report);
+}
+
+// What the last command changed, in the memory window and the debugger.
+void TForm1::ShowChanges() {
+    memoryWindow_->MarkChanges(emulator_.LastChanges());
+    debugger_->Refresh(emulator_);
+    debugger_->ClearRunStop();
+    UpdateDebugCommands();
+}
+
+void TForm1::ShowRunStop(const RunReport& report) {
+    debugger_->ShowRunStop(report, State().SAK);
+}
+
+void TForm1::SetDebugCommands(bool programLoaded) {
+    programLoaded_ = programLoaded;
+    UpdateDebugCommands();
+}
+
+void TForm1::UpdateDebugCommands() {
+    ui->N21->setEnabled(programLoaded_ && emulator_.HistoryDepth() > 0);
+    ui->N22->setEnabled(programLoaded_);
+    ui->N23->setEnabled(programLoaded_);
+    ui->N23->setChecked(animation_.Running());
+    ui->N24->setEnabled(programLoaded_);
+    ui->N25->setEnabled(programLoaded_ && emulator_.Breakpoints().any());
+    ui->N26->setEnabled(programLoaded_);
+}
+
+// The cursor: the selected row of the debugger's listing while the debugger
+// window is shown, else the selected row of the memory window.
+std::uint8_t TForm1::CursorCell() const {
+    return debugger_->isVisible() ? debugger_->CursorCell() : memoryWindow_->SelectedRow();
+}
+
+}  // namespace vorn

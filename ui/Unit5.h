@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/emulator/emulator.h"
+
+class QAction;
+
+namespace Ui {
+class TForm5;
+}
+
+namespace vorn {
+
+class DebuggerListingModel;
+class RecentInstructionsModel;
+
+// The debugger window: every cell as a program listing with the marks of SAK,
+// the breakpoints and the changed cells; what the instruction at SAK will do;
+// the last instructions executed; why the last run ended; the speed of the
+// animated run. It shows the machine as of its last refresh and changes
+// nothing itself: a double-click on a row asks for its breakpoint. Built
+// hidden; its close box only hides it.
+class TForm5 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm5(QWidget* parent = nullptr);
+    ~TForm5() override;
+
+    // Shows the machine, the marks and the history as the emulator holds them.
+    void Refresh(const Emulator& emulator);
+
+    // Says why the run ended and how many instructions it executed; an empty
+    // report line for commands that are no run.
+    void ShowRunStop(const RunReport& report, std::uint8_t sak);
+    void ClearRunStop();
+
+    // The cell of the listing's selected row: the cursor of run to the cursor.
+    std::uint8_t CursorCell() const;
+    void SetCursorCell(std::uint8_t cell);
+
+    // The commands behind the buttons above the listing (the main window's
+    // menu entries, shared).
+    void UseCommands(const std::array<QAction*, 5>& commands);
+
+    // Instructions per second of the animated run.
+    int AnimationSpeed() const;
+
+signals:
+    void breakpointToggled(std::uint8_t cell);
+    void animationSpeedChanged(int instructionsPerSecond);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SetUpListing();
+    void SetUpSpeed();
+    void ShowExplanation(const std::string& text);
+    void BringSakIntoView();
+
+    Ui::TForm5* ui;
+    DebuggerListingModel* listing_;
+    RecentInstructionsModel* recent_;
+    std::string explanation_;
+    std::uint8_t sak_ = 0;
+};
+
+// Positions of the animation speed slider: a logarithmic scale, 100 steps a
+// decade from 1 to 1000 instructions per second.
+int SpeedAtSliderPosition(int position);
+int SliderPositionOfSpeed(int speed);
+
+}  // namespace vorn

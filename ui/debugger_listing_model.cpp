@@ -1,0 +1,156 @@
+#include "ui/debugger_listing_model.h"
+
+#include <QBrush>
+#include <QColor>
+
+#include "core/text/instruction_text.h"
+#include "core/text/memory_text.h"
+#include "ui/change_mark.h"
+
+namespace vorn {
+namespace {
+
+// The marks of the listing: a red disc at a breakpoint, an arrow at SAK.
+const QString kBreakpointMark = QStringLiteral("\u25CF");
+const QString kSakMark = QStringLiteral("\u25B6");
+const QColor kBreakpointColour(0xC0, 0x10, 0x10);
+
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QString InstructionColumnText(std::uint16_t word) {
+    return Latin1(InstructionText(word));
+}
+
+DebuggerListingModel::DebuggerListingModel(QObject* parent) : QAbstractTableModel(parent) {
+    for (std::size_t cell = 0; cell < rows_.size(); ++cell) {
+        addressTexts_[cell] = Latin1(AddressLabel(static_cast<std::uint8_t>(cell)));
+        WriteWord(cell, 0);
+    }
+}
+
+int DebuggerListingModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kMemoryCells;
+}
+
+int DebuggerListingModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant DebuggerListingModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) {
+        return {};
+    }
+    const auto cell = static_cast<std::size_t>(index.row());
+    switch (role) {
+        case Qt::DisplayRole:
+            switch (index.column()) {
+                case kMarkColumn:
+                    return MarkText(cell);
+                case kAddressColumn:
+                    return addressTexts_[cell];
+                case kWordColumn:
+                    return rows_[cell].wordText;
+                default:
+                    return rows_[cell].instructionText;
+            }
+        case Qt::ForegroundRole:
+            if (index.column() == kMarkColumn && breakpoints_.test(cell)) return QBrush(kBreakpointColour);
+            return {};
+        case Qt::BackgroundRole:
+            if (changed_.test(cell)) return QBrush(ChangeMarkColour());
+            return {};
+        default:
+            return {};
+    }
+}
+
+Qt::ItemFlags DebuggerListingModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+QString DebuggerListingModel::MarkText(std::size_t cell) const {
+    QString mark;
+    if (breakpoints_.test(cell)) mark += kBreakpointMark;
+    if (cell == sak_) mark += kSakMark;
+    return mark;
+}
+
+void DebuggerListingModel::WriteWord(std::size_t cell, std::uint16_t word) {
+    Row& row = rows_[cell];
+    row.word = word;
+    row.wordText = Latin1(OctalWord(word));
+    row.instructionText = InstructionColumnText(word);
+}
+
+void DebuggerListingModel::Show(const Emulator& emulator) {
+    const MachineState& state = emulator.State();
+    std::bitset<kMemoryCells> repaint =
+        (breakpoints_ ^ emulator.Breakpoints()) | (changed_ ^ emulator.LastChanges().cells);
+    for (std::size_t cell = 0; cell < rows_.size(); ++cell) {
+        const std::uint16_t word = Pattern(state.Memory[cell]);
+        if (word != rows_[cell].word) {
+            WriteWord(cell, word);
+            repaint.set(cell);
+        }
+    }
+    repaint.set(sak_);
+    repaint.set(state.SAK);
+    breakpoints_ = emulator.Breakpoints();
+    changed_ = emulator.LastChanges().cells;
+    sak_ = state.SAK;
+    RepaintRows(repaint);
+}
+
+// One signal for each run of neighbouring rows, so that the view repaints
+// just those rows.
+void DebuggerListingModel::RepaintRows(const std::bitset<kMemoryCells>& rows) {
+    for (int first = 0; first < kMemoryCells; ++first) {
+        if (!rows.test(static_cast<std::size_t>(first))) continue;
+        int last = first;
+        while (last + 1 < kMemoryCells && rows.test(static_cast<std::size_t>(last + 1))) ++last;
+        emit dataChanged(index(first, 0), index(last, kColumns - 1));
+        first = last;
+    }
+}
+
+RecentInstructionsModel::RecentInstructionsModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int RecentInstructionsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kRows;
+}
+
+int RecentInstructionsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant RecentInstructionsModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) {
+        return {};
+    }
+    return texts_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
+}
+
+Qt::ItemFlags RecentInstructionsModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+void RecentInstructionsModel::Show(const std::vector<ExecutedInstruction>& newestFirst) {
+    for (std::size_t row = 0; row < texts_.size(); ++row) {
+        auto& texts = texts_[row];
+        if (row < newestFirst.size()) {
+            const ExecutedInstruction& done = newestFirst[row];
+            texts[kAddressColumn] = Latin1(AddressLabel(done.address));
+            texts[kWordColumn] = Latin1(OctalWord(done.word));
+            texts[kInstructionColumn] = InstructionColumnText(done.word);
+        } else {
+            texts.fill(QString());
+        }
+    }
+    emit dataChanged(index(0, 0), index(kRows - 1, kColumns - 1), {Qt::DisplayRole});
+}
+
+}  // namespace vorn

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+#include "core/emulator/emulator.h"
+
+namespace vorn {
+
+// The program listing of the debugger: one row a cell, with a mark column
+// (the breakpoint and the cell SAK addresses), the address, the word in octal
+// and its instruction text. Rows whose words the last command changed carry
+// the change mark. Read-only; a refresh repaints only the rows that differ.
+class DebuggerListingModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { kMarkColumn, kAddressColumn, kWordColumn, kInstructionColumn, kColumns };
+
+    explicit DebuggerListingModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Takes the words, SAK, the breakpoints and the changed cells.
+    void Show(const Emulator& emulator);
+
+private:
+    struct Row {
+        std::uint16_t word = 0;
+        QString wordText;
+        QString instructionText;
+    };
+    void WriteWord(std::size_t cell, std::uint16_t word);
+    QString MarkText(std::size_t cell) const;
+    void RepaintRows(const std::bitset<kMemoryCells>& rows);
+
+    std::array<Row, kMemoryCells> rows_;
+    std::array<QString, kMemoryCells> addressTexts_;
+    std::bitset<kMemoryCells> breakpoints_;
+    std::bitset<kMemoryCells> changed_;
+    std::uint8_t sak_ = 0;
+};
+
+// The last instructions executed, newest first, in a fixed number of rows:
+// address, word in octal, instruction text; rows beyond the history are empty.
+class RecentInstructionsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kRows = 8;
+    enum Column { kAddressColumn, kWordColumn, kInstructionColumn, kColumns };
+
+    explicit RecentInstructionsModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void Show(const std::vector<ExecutedInstruction>& newestFirst);
+
+private:
+    std::array<std::array<QString, kColumns>, kRows> texts_;
+};
+
+// The instruction text of a word, as the listing shows it.
+QString InstructionColumnText(std::uint16_t word);
+
+}  // namespace vorn
