@@ -16,10 +16,10 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
-#include "tests/ui_fixtures/program_session.h"
+#include "tests/support/answer_modal.h"
+#include "tests/support/program_session.h"
 #include "ui/application.h"
 #include "ui/change_mark.h"
 #include "ui/program_windows.h"
@@ -35,18 +35,6 @@ const char kCountingLoop[] = "SA 8\n030024\n020025\n0140010\nSA 20\n1\nRA 8\n";
 const QStringList kDebugEntries = {"N21", "N22", "N23", "N24", "N25", "N26"};
 const QString kBreakpointMark = QStringLiteral("\u25CF");
 const QString kSakMark = QStringLiteral("\u25B6");
-
-// Runs action, answering with OK every message box it shows.
-void AcceptingBoxes(const std::function<void()>& action) {
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    poll.start(10);
-    action();
-}
 
 }  // namespace
 
@@ -125,7 +113,11 @@ private slots:
         QVERIFY(!Entry("N25")->isEnabled());
         Entry("N24")->trigger();
         QVERIFY(Entry("N25")->isEnabled());
-        AcceptingBoxes([&] { session_->Load("SA 8\n18\n"); });  // fails: the commands go off again
+        auto answered = vorn::test_support::AnswerModal<QMessageBox>(
+            &Form1(), "Ошибка выполнения операции",
+            [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+        session_->Load("SA 8\n18\n");  // fails: the commands go off again
+        QVERIFY(*answered);
         for (const QString& name : kDebugEntries) QVERIFY2(!Entry(name)->isEnabled(), qPrintable(name));
     }
 

@@ -100,7 +100,8 @@ void TForm1::N26Click() {
 }
 
 void TForm1::PlaceDebugger() {
-    debugger_->adjustSize();  // its width follows its layout
+    // Its layout may ask for more than the design's size.
+    debugger_->resize(debugger_->size().expandedTo(debugger_->minimumSizeHint()));
     const QRect frame = frameGeometry();
     const QRect desktop = screen()->availableGeometry();
     const int width = debugger_->frameGeometry().width();
