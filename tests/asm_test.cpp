@@ -81,9 +81,6 @@ TEST_P(AssemblerWords, GivesTheWord) {
     EXPECT_EQ(WordAt(std::string(".ORG 16\n") + GetParam().source, 16), GetParam().word) << GetParam().source;
 }
 
-// Bases for the address form: cell 1 holds 48, cell 3 holds 32, cell 4 holds 40.
-constexpr const char* kBases = ".BASE 1, 48\n.BASE 3, 32\n.BASE 4, 40\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Language, AssemblerWords,
     ::testing::Values(

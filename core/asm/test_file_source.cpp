@@ -17,7 +17,6 @@ constexpr unsigned kLastWithOperandCell = 7;
 constexpr unsigned kCall = 10;
 constexpr unsigned kReturn = 11;
 constexpr unsigned kJump = 12;
-constexpr std::size_t kFirstSegmentCell = 8;
 
 // What the made-up label of a cell says of it, in the order of precedence.
 enum class LabelKind { kNone, kData, kJump, kCall, kStart };
