@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/emulator/emulator.h"
+#include "tests/support/machine_states.h"
 #include "tests/support/temp_folder.h"
 
 namespace vorn {
@@ -16,10 +17,6 @@ namespace {
 
 constexpr Word Instr(unsigned op, unsigned r, unsigned b, unsigned x, unsigned d) {
     return static_cast<Word>(op << 12 | r << 11 | b << 8 | x << 5 | d);
-}
-
-bool SameState(const MachineState& a, const MachineState& b) {
-    return a.Memory == b.Memory && RegistersOf(a) == RegistersOf(b);
 }
 
 // A test file that puts the whole image into memory from cell 0 and starts
@@ -92,13 +89,13 @@ TEST_F(EmulatorTest, RandomProgramsSteppedBackReturnToEveryEarlierState) {
         const std::uint64_t half = n / 2;
         for (std::uint64_t i = 1; i <= half; ++i) {
             ASSERT_TRUE(emulator_.StepBack());
-            ASSERT_TRUE(SameState(emulator_.State(), states[n - i])) << "after " << i << " steps back";
+            ASSERT_EQ(emulator_.State(), states[n - i]) << "after " << i << " steps back";
         }
         ASSERT_TRUE(emulator_.StepBack(n - half));
-        EXPECT_TRUE(SameState(emulator_.State(), start));
+        EXPECT_EQ(emulator_.State(), start);
         EXPECT_EQ(emulator_.HistoryDepth(), 0U);
         EXPECT_FALSE(emulator_.StepBack());
-        EXPECT_TRUE(SameState(emulator_.State(), start)) << "a refused step back changes nothing";
+        EXPECT_EQ(emulator_.State(), start) << "a refused step back changes nothing";
     }
 }
 
@@ -121,7 +118,7 @@ TEST_F(EmulatorTest, HistoryRecordsRunsAndStepsAlikeAndGoesOnAfterAStepBack) {
                 default:
                     if (emulator_.StepBack(std::min<std::uint64_t>(count, emulator_.HistoryDepth())))
                         states.resize(states.size() - std::min<std::uint64_t>(count, states.size() - 1));
-                    ASSERT_TRUE(SameState(emulator_.State(), states.back()));
+                    ASSERT_EQ(emulator_.State(), states.back());
                     continue;
             }
             // Replay what the command executed on a plain machine.
@@ -131,7 +128,7 @@ TEST_F(EmulatorTest, HistoryRecordsRunsAndStepsAlikeAndGoesOnAfterAStepBack) {
                 ExecuteStep(s);
                 states.push_back(s);
             }
-            ASSERT_TRUE(SameState(emulator_.State(), s));
+            ASSERT_EQ(emulator_.State(), s);
         }
     }
 }
@@ -149,8 +146,8 @@ TEST_F(EmulatorTest, HistoryReachesBackAMillionInstructions) {
     // The same instruction count from the start on a plain machine.
     MachineState plain = start;
     ExecuteSteps(plain, 2'100'001);
-    EXPECT_TRUE(SameState(emulator_.State(), plain));
-    EXPECT_FALSE(SameState(emulator_.State(), early));
+    EXPECT_EQ(emulator_.State(), plain);
+    EXPECT_NE(emulator_.State(), early);
 }
 
 TEST_F(EmulatorTest, ALoadStartsANewHistory) {
@@ -194,7 +191,7 @@ TEST_F(EmulatorTest, RunWithHistoryEndsAsThePlainRun) {
         EXPECT_EQ(report.steps, expected.steps);
         EXPECT_EQ(report.Halted(), expected.halted);
         EXPECT_EQ(report.stop, expected.halted ? RunStop::kHalt : RunStop::kStepBound);
-        EXPECT_TRUE(SameState(emulator_.State(), plain));
+        EXPECT_EQ(emulator_.State(), plain);
         EXPECT_EQ(emulator_.HistoryDepth(), expected.steps);
     }
 }
@@ -369,7 +366,7 @@ TEST_F(EmulatorTest, AnObserverIsToldOfEveryInstruction) {
         EXPECT_TRUE(replay.consistent);
         EXPECT_EQ(replay.count, steps + 300);
         ASSERT_TRUE(emulator_.StepBack(5));
-        EXPECT_TRUE(SameState(replay.state, emulator_.State()));
+        EXPECT_EQ(replay.state, emulator_.State());
     }
 }
 
