@@ -14,6 +14,7 @@
 #include <utility>
 #include <variant>
 
+#include "core/emulator/assemble_and_load.h"
 #include "core/loader/test_file_list.h"
 #include "core/support/overloaded.h"
 #include "core/text/message_text.h"
@@ -136,9 +137,10 @@ void TForm1::BindCommands() {
         QAction* menuEntry;
         void (TForm1::*handler)();
     };
-    const std::array<Command, 8> commands{{
+    const std::array<Command, 9> commands{{
         {ui->Button1, nullptr, &TForm1::Button1Click},
         {nullptr, ui->N2, &TForm1::N2Click},
+        {nullptr, ui->NAsm, &TForm1::NAsmClick},
         {ui->Button2, ui->N5, &TForm1::Button2Click},
         {ui->Button3, ui->N6, &TForm1::Button3Click},
         {ui->Button5, ui->N9, &TForm1::Button5Click},
@@ -285,6 +287,33 @@ QFileDialog& TForm1::OpenDialog1() {
         openDialog_->setDirectory(QDir::currentPath());
     }
     return *openDialog_;
+}
+
+// The open dialog of the assembler's sources, in the working directory.
+QFileDialog& TForm1::SourceDialog() {
+    if (sourceDialog_ == nullptr) {
+        sourceDialog_ = new QFileDialog(this, QStringLiteral("Ассемблировать и загрузить"));
+        sourceDialog_->setObjectName(QStringLiteral("SourceDialog"));
+        sourceDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+        sourceDialog_->setFileMode(QFileDialog::ExistingFile);
+        sourceDialog_->setNameFilters(
+            {QStringLiteral("Исходные тексты (*.vasm)"), QStringLiteral("Все файлы (*)")});
+        sourceDialog_->setDirectory(QDir::currentPath());
+    }
+    return *sourceDialog_;
+}
+
+// Assembles a source beside itself and loads the test file it gives; a source
+// with errors writes and loads nothing and lists its errors in one box.
+void TForm1::NAsmClick() {
+    QFileDialog& dialog = SourceDialog();
+    dialog.selectNameFilter(dialog.nameFilters().constFirst());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const std::string source = dialog.selectedFiles().constFirst().toStdString();
+    const AssembleAndLoadOutcome outcome = AssembleAndLoad(emulator_, source, hooks_);
+    ShowOperationError(AssembleErrorText(source, outcome));
 }
 
 std::string TForm1::RunOpenDialog() {

@@ -71,6 +71,7 @@ private:
     void Button1Click();
     void OpenFromListItem(QAction* item);
     void N2Click();
+    void NAsmClick();
     void Button2Click();
     void Button3Click();
     void Button4Click();
@@ -80,6 +81,7 @@ private:
 
     std::string RunOpenDialog();
     QFileDialog& OpenDialog1();
+    QFileDialog& SourceDialog();
     void ShowMachineAfterRun();
 
     // The Отладка menu (Unit1_debug.cpp).
@@ -106,7 +108,8 @@ private:
     ProgramRun run_;
     ProgramAnimation animation_;
     QMenu* popupMenu_;
-    QFileDialog* openDialog_ = nullptr;  // made at its first use
+    QFileDialog* openDialog_ = nullptr;    // made at its first use
+    QFileDialog* sourceDialog_ = nullptr;  // likewise
     TForm2* memoryWindow_ = nullptr;
     TForm3* searchDialog_ = nullptr;
     TForm4* aboutBox_ = nullptr;

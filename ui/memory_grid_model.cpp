@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/text/instruction_text.h"
 #include "core/text/memory_text.h"
 #include "ui/change_mark.h"
 
@@ -40,6 +41,10 @@ QVariant MemoryGridModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::BackgroundRole && changed_.test(row)) {
         return QBrush(ChangeMarkColour());
     }
+    if (role == Qt::ToolTipRole && wordsWritten_) {
+        // Every column of a row shows the instruction text of its word.
+        return QString::fromStdString(InstructionText(words_[row]));
+    }
     return {};
 }
 
@@ -56,11 +61,13 @@ void MemoryGridModel::WriteAddressColumn() {
 
 void MemoryGridModel::WriteWordColumns(const MemoryArray& memory) {
     for (std::size_t row = 0; row < memory.size(); ++row) {
+        words_[row] = Pattern(memory[row]);
         const MemoryRow words = MemoryRowTexts(memory[row]);
         for (std::size_t column = 0; column < words.size(); ++column) {
             Assign(texts_[row][column + 1], words[column]);
         }
     }
+    wordsWritten_ = true;
     emit dataChanged(index(0, 1), index(kMemoryCells - 1, kColumns - 1), {Qt::DisplayRole});
 }
 

@@ -35,6 +35,8 @@ public:
 private:
     std::bitset<kMemoryCells> changed_;
     std::array<std::array<QString, kColumns>, kMemoryCells> texts_;
+    std::array<std::uint16_t, kMemoryCells> words_{};
+    bool wordsWritten_ = false;  // the tooltips wait for the first refresh, as the texts do
 };
 
 }  // namespace vorn

@@ -1,0 +1,151 @@
+// The assembler in the windows: the instruction text of each memory grid row
+// as its tooltip, and "Файл" → "Ассемблировать и загрузить..." with its dialog,
+// its load and its box of errors.
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+#include "core/text/instruction_text.h"
+#include "tests/support/answer_modal.h"
+#include "tests/support/program_session.h"
+#include "ui/application.h"
+
+namespace {
+
+constexpr char kSource[] =
+    "; копия ячейки\n"
+    ".BASE 3, FROM\n"
+    ".START MAIN\n"
+    ".ORG 16\n"
+    "MAIN:  LD R2, FROM\n"
+    "       ST R2, TO\n"
+    "       HLT\n"
+    ".ORG 40\n"
+    "FROM:  .WORD -7\n"
+    "TO:    .WORD 0\n";
+
+constexpr char kDialogTitle[] = "Ассемблировать и загрузить";
+
+}  // namespace
+
+class UiAsmTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<vorn::test_support::AnsweredSession> test_;
+
+    vorn::test_support::ProgramSession& Session() { return test_->Session(); }
+    vorn::TForm1& Form1() { return Session().Form1(); }
+    QString ToolTip(int row, int column) {
+        return Session().Grid()->model()->index(row, column).data(Qt::ToolTipRole).toString();
+    }
+
+    // Answers the source dialog with a file of the working folder.
+    std::shared_ptr<bool> ChooseSource(const QString& name) {
+        return test_->Answer<QFileDialog>(kDialogTitle, [name](QFileDialog* dialog) {
+            QCOMPARE(dialog->objectName(), QString("SourceDialog"));
+            QCOMPARE(dialog->nameFilters(), QStringList({"Исходные тексты (*.vasm)", "Все файлы (*)"}));
+            QCOMPARE(dialog->selectedNameFilter(), QString("Исходные тексты (*.vasm)"));
+            QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+            dialog->selectFile(QDir::current().absoluteFilePath(name));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    }
+
+    bool ProgramCommandsEnabled() { return Session().Control<QAction>("N5")->isEnabled(); }
+
+private slots:
+    void init() {
+        test_ = std::make_unique<vorn::test_support::AnsweredSession>();
+        QVERIFY(test_->Ready());
+    }
+
+    void cleanup() { test_.reset(); }
+
+    void eachRowShowsItsInstructionTextAsTooltip() {
+        QCOMPARE(ToolTip(16, 1), QString());  // nothing before the first refresh, like the texts
+        Session().Load("SA 16\n015450\n025451\n000000\n144021\nSA 255\n177777\n");
+        for (int column = 0; column < 9; ++column) QCOMPARE(ToolTip(16, column), QString("LD R2, [3, 1, 8]"));
+        QCOMPARE(ToolTip(17, 3), QString("ST R2, [3, 1, 9]"));
+        QCOMPARE(ToolTip(18, 8), QString("HLT"));
+        QCOMPARE(ToolTip(19, 0), QString("JMP R2, 17"));
+        QCOMPARE(ToolTip(255, 5), QString("JC R2, [7, 7, 31]"));
+        for (int row = 0; row < 256; ++row) {
+            const auto word =
+                static_cast<std::uint16_t>(Form1().State().Memory[static_cast<std::size_t>(row)]);
+            QCOMPARE(ToolTip(row, 6), QString::fromStdString(vorn::InstructionText(word)));
+        }
+        QCOMPARE(Session().GridText(16, 6), QString("15450"));  // the texts stay as they are
+    }
+
+    void theFileMenuOffersTheEntryBetweenOpenAndExit() {
+        QStringList entries;
+        for (const QAction* action : Session().Control<QMenu>("N1")->actions())
+            entries << action->objectName();
+        QCOMPARE(entries, QStringList({"N2", "NAsm", "N3"}));
+        QCOMPARE(Session().Control<QAction>("NAsm")->text(), QString("Ассемблировать и загрузить..."));
+        QVERIFY(Session().Control<QAction>("NAsm")->isEnabled());
+    }
+
+    void assemblesBesideTheSourceAndLoadsIt() {
+        Session().WriteFile("copy.vasm", kSource);
+        auto chosen = ChooseSource("copy.vasm");
+        Session().Control<QAction>("NAsm")->trigger();
+        QVERIFY(*chosen);
+        QVERIFY(QFile::exists("copy.dat"));
+        QVERIFY(ProgramCommandsEnabled());
+        QCOMPARE(int{Form1().State().SAK}, 16);
+        QCOMPARE(Session().GridText(40, 8), QString("-7"));
+        QCOMPARE(ToolTip(16, 1), QString("LD R2, [3, 0, 0]"));
+        Session().Control<QAction>("N5")->trigger();
+        QTRY_COMPARE(Session().GridText(41, 8), QString("-7"));
+    }
+
+    void aSourceWithErrorsListsThemAllInOneBoxAndLoadsNothing() {
+        Session().WriteFile("copy.dat", "SA 10\n7\n");
+        Session().WriteFile("copy.vasm", ".ORG 16\nLD R3, 5\nJMP NOWHERE\n.WORD 70000\n");
+        auto chosen = ChooseSource("copy.vasm");
+        QStringList lines;
+        auto box = test_->Answer<QMessageBox>("Ошибка выполнения операции", [&](QMessageBox* shown) {
+            QCOMPARE(shown->icon(), QMessageBox::Warning);
+            lines = shown->text().split('\n');
+            shown->accept();
+        });
+        Session().Control<QAction>("NAsm")->trigger();
+        QVERIFY(*chosen);
+        QVERIFY(*box);
+        const QString source = QDir::current().absoluteFilePath("copy.vasm");
+        QCOMPARE(lines,
+                 QStringList({"Ошибки в исходном тексте «" + source + "» (всего: 3):",
+                              "строка 2, столбец 4: неизвестный регистр «R3»: есть только R1 и R2",
+                              "строка 3, столбец 5: неизвестное имя «NOWHERE»",
+                              "строка 4, столбец 7: значение слова 70000 вне пределов от -32768 до 65535"}));
+        QFile old("copy.dat");
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("SA 10\n7\n"));
+        QVERIFY(!ProgramCommandsEnabled());
+        QCOMPARE(QDir::current().entryList(QDir::Files).size(), 2);
+    }
+
+    void cancellingTheDialogDoesNothing() {
+        auto cancelled =
+            test_->Answer<QFileDialog>(kDialogTitle, [](QFileDialog* dialog) { dialog->reject(); });
+        Session().Control<QAction>("NAsm")->trigger();
+        QVERIFY(*cancelled);
+        QVERIFY(!ProgramCommandsEnabled());
+    }
+};
+
+int main(int argc, char* argv[]) {
+    vorn::Application app(argc, argv);
+    UiAsmTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_asm_test.moc"
