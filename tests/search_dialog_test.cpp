@@ -10,9 +10,11 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 #include "ui/Unit3.h"
+#include "ui/window_placement.h"
 
 using vorn::TForm3;
 
@@ -68,7 +70,8 @@ private slots:
 
     void creationState() {
         QCOMPARE(form_->windowTitle(), QString("Введите информацию о слове"));
-        QCOMPARE(form_->size(), QSize(253, 205));
+        // Wider than its design only where the caption needs it.
+        QCOMPARE(form_->size(), QSize(std::max(253, vorn::CaptionWidth(form_->windowTitle())), 205));
         QCOMPARE(form_->minimumSize(), form_->maximumSize());
         QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(Edit1()->text(), QString());

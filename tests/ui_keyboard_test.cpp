@@ -15,8 +15,7 @@
 
 #include <memory>
 
-#include "tests/support/answer_modal.h"
-#include "tests/support/program_session.h"
+#include "tests/support/session_test.h"
 #include "ui/application.h"
 
 namespace {
@@ -70,18 +69,10 @@ QString FocusName() {
 
 }  // namespace
 
-class UiKeyboardTest : public QObject {
+class UiKeyboardTest : public vorn::test_support::SessionTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<vorn::test_support::AnsweredSession> test_;
-
-    template <typename T>
-    std::shared_ptr<bool> Answer(const QString& title, std::function<void(T*)> answer) {
-        return test_->Answer<T>(title, std::move(answer));
-    }
-    vorn::test_support::ProgramSession& Session() { return test_->Session(); }
-    vorn::TForm1& Form1() { return Session().Form1(); }
     // Tabs until the named control has the focus; false if it never comes.
     bool TabTo(const QString& name) {
         for (int stop = 0; stop < 20 && FocusName() != name; ++stop) {
@@ -101,13 +92,6 @@ private:
     }
 
 private slots:
-    void init() {
-        test_ = std::make_unique<vorn::test_support::AnsweredSession>();
-        QVERIFY(test_->Ready());
-    }
-
-    void cleanup() { test_.reset(); }
-
     void focusStartsOnButton1AndTabVisitsOnlyPushButtons() {
         QCOMPARE(FocusName(), QString("Button1"));
         for (QToolButton* button : Form1().findChildren<QToolButton*>()) {

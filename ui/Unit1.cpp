@@ -253,7 +253,14 @@ void TForm1::Button1Click() {
     }
     const QPushButton* button = ui->Button1;
     const QPoint offset(button->x() + button->width() + 3, button->y() + button->height() + 13);
-    popupMenu_->popup(frameGeometry().topLeft() + offset);
+    const QPoint place = frameGeometry().topLeft() + offset;
+    popupMenu_->popup(place);
+    // A list taller than the room below that point scrolls within it.
+    const int room = screen()->availableGeometry().bottom() - place.y() + 1;
+    if (popupMenu_->pos() != place) {
+        popupMenu_->setGeometry(
+            QRect(place, QSize(popupMenu_->width(), std::min(popupMenu_->height(), room))));
+    }
 }
 
 void TForm1::OpenFromListItem(QAction* item) {

@@ -2,11 +2,11 @@
 
 #include <QButtonGroup>
 #include <QKeyEvent>
-#include <QScreen>
 #include <algorithm>
 #include <array>
 
 #include "ui/form_look.h"
+#include "ui/window_placement.h"
 #include "ui_Unit3.h"
 
 namespace vorn {
@@ -38,7 +38,8 @@ TForm3::TForm3(QWidget* parent)
       radioGroup1_(new QButtonGroup(this)) {
     ui->setupUi(this);
     UseInstalledFamily(*this);
-    setFixedSize(size());
+    // Wide enough for the whole caption; the controls keep their places.
+    setFixedSize(std::max(width(), CaptionWidth(windowTitle())), height());
     const std::array items = {ui->RadioGroup1Item0, ui->RadioGroup1Item1, ui->RadioGroup1Item2,
                               ui->RadioGroup1Item3};
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
@@ -60,7 +61,7 @@ TForm3::SearchRequest TForm3::AskSearchWord() {
     ui->Edit1->selectAll();
     ui->SpinEdit1->selectAll();
     ui->Edit1->setFocus();
-    CentreOnDesktop();
+    CentreOnDesktop(*this);
     exec();
     const QString text = ui->Edit1->text();
     if (!accepted_ || text.isEmpty()) {
@@ -100,12 +101,6 @@ void TForm3::TabToCheckedItemOnly() {
 
 const char* TForm3::BaseCode() const {
     return kBaseCodes[static_cast<std::size_t>(radioGroup1_->checkedId())];
-}
-
-void TForm3::CentreOnDesktop() {
-    if (const QScreen* desktop = screen()) {
-        move(desktop->availableGeometry().center() - frameGeometry().center() + pos());
-    }
 }
 
 }  // namespace vorn

@@ -41,7 +41,6 @@ private:
     void Button1Click();
     void TabToCheckedItemOnly();
     const char* BaseCode() const;
-    void CentreOnDesktop();
 
     Ui::TForm3* ui;
     QButtonGroup* radioGroup1_;

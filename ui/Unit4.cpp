@@ -7,6 +7,7 @@
 #include "core/text/message_text.h"
 #include "ui/form_look.h"
 #include "ui/message_boxes.h"
+#include "ui/window_placement.h"
 #include "ui_Unit4.h"
 
 namespace vorn {
@@ -36,6 +37,7 @@ void TForm4::showEvent(QShowEvent* event) {
     if (!labelsSized_) {
         SizeLabels();
     }
+    CentreOnDesktop(*this);
     QDialog::showEvent(event);
 }
 

@@ -1,6 +1,16 @@
 #include "ui/message_boxes.h"
 
+#include <memory>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpacerItem>
+
 #include "core/text/message_text.h"
+#include "ui/window_placement.h"
 
 namespace vorn {
 namespace {
@@ -12,6 +22,70 @@ namespace {
 constexpr qsizetype kLongestBoxText = 4096;
 // A character takes at most this many bytes in UTF-8.
 constexpr std::size_t kLongestCharacter = 4;
+// What a box needs beside its text, in height: its title bar, margins and
+// buttons.
+constexpr int kBoxBesideText = 160;
+// Room between a scrolling text and its scroll bar.
+constexpr int kTextToScrollBar = 8;
+
+// The box is at least as wide as its caption needs.
+void MakeRoomForCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid != nullptr) {
+        grid->addItem(new QSpacerItem(CaptionWidth(box.windowTitle()), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
+// A text taller than the screen is shown in a scrolling area that fits the
+// screen, with the box's other parts around it as usual.
+void ScrollTallText(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = box.screen();
+    if (grid == nullptr || label == nullptr || screen == nullptr) {
+        return;
+    }
+    const QSize text = label->sizeHint();
+    const int room = screen->availableGeometry().height() - kBoxBesideText;
+    if (text.height() <= room) {
+        return;
+    }
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    auto* area = new QScrollArea(&box);
+    area->setObjectName(QStringLiteral("TextArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(label);
+    area->setFixedSize(text.width() + area->verticalScrollBar()->sizeHint().width() + kTextToScrollBar, room);
+    grid->addWidget(area, row, column, rows, columns);
+}
+
+QMessageBox* MakeBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, std::string_view text,
+                     QMessageBox::StandardButtons buttons) {
+    auto* box = new QMessageBox(icon, caption, BoxText(text), buttons, parent);
+    MakeRoomForCaption(*box);
+    ScrollTallText(*box);
+    return box;
+}
+
+// The box shown last of those still open that have the caption.
+const QMessageBox* LastOpenBox(const QWidget* parent, const QString& caption) {
+    const QMessageBox* last = nullptr;
+    if (parent != nullptr) {
+        for (const QMessageBox* box : parent->findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly)) {
+            if (box->isVisible() && box->windowTitle() == caption) {
+                last = box;
+            }
+        }
+    }
+    return last;
+}
 
 }  // namespace
 
@@ -33,14 +107,18 @@ QString BoxText(std::string_view text) {
 
 QMessageBox::StandardButton ShowModalBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                          std::string_view text, QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, caption, BoxText(text), buttons, parent);
-    box.setWindowModality(Qt::ApplicationModal);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const std::unique_ptr<QMessageBox> box(MakeBox(parent, icon, caption, text, buttons));
+    box->setWindowModality(Qt::ApplicationModal);
+    return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 
 QMessageBox* ShowModelessBox(QWidget* parent, const QString& caption, std::string_view text) {
-    auto* box = new QMessageBox(QMessageBox::Information, caption, BoxText(text), QMessageBox::Ok, parent);
+    const QMessageBox* previous = LastOpenBox(parent, caption);
+    QMessageBox* box = MakeBox(parent, QMessageBox::Information, caption, text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    if (previous != nullptr) {
+        CascadeBelow(*box, *previous);
+    }
     box->setModal(false);
     box->show();
     return box;

@@ -1,7 +1,11 @@
 #include "ui/program_run.h"
 
+#include <algorithm>
+
 #include <QLocale>
 #include <QTimer>
+
+#include "ui/window_placement.h"
 
 namespace vorn {
 namespace {
@@ -63,7 +67,7 @@ bool ProgramRun::RunWithProgress(Emulator& emulator) {
     }
     QProgressDialog dialog(CountText(steps_), QStringLiteral("Остановить"), 0, 0, dialogParent_);
     dialog.setWindowTitle(QStringLiteral("Выполнение программы"));
-    dialog.setMinimumWidth(kDialogWidth);
+    dialog.setMinimumWidth(std::max(kDialogWidth, CaptionWidth(dialog.windowTitle())));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAutoReset(false);
     dialog.setAutoClose(false);

@@ -1,0 +1,48 @@
+#pragma once
+
+// The base of a widget test whose every test function runs on a fresh
+// program session and answers the modal windows it opens.
+#include <QObject>
+#include <QString>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "tests/support/answer_modal.h"
+#include "tests/support/program_session.h"
+
+namespace vorn::test_support {
+
+class SessionTest : public QObject {
+    Q_OBJECT
+
+protected:
+    ProgramSession& Session() { return *session_; }
+    TForm1& Form1() { return session_->Form1(); }
+
+    // Answers the next modal window with the title, as AnswerModal does.
+    template <typename T>
+    std::shared_ptr<bool> Answer(const QString& title, std::function<void(T*)> answer) {
+        return AnswerModal<T>(polls_.get(), title, std::move(answer));
+    }
+
+private slots:
+    void init() {
+        polls_ = std::make_unique<QObject>();
+        session_ = std::make_unique<ProgramSession>();
+        QVERIFY(session_->HasFolder());
+        QVERIFY(QTest::qWaitForWindowActive(&session_->Form1()));
+    }
+
+    void cleanup() {
+        polls_.reset();
+        session_.reset();
+    }
+
+private:
+    std::unique_ptr<QObject> polls_;
+    std::unique_ptr<ProgramSession> session_;
+};
+
+}  // namespace vorn::test_support

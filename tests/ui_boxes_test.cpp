@@ -1,0 +1,221 @@
+// Message boxes and dialogs on the screen: wide enough for their captions,
+// successive search results cascaded, a text taller than the screen in a
+// scrolling area, dialogs at the same place every time, and a test file list
+// of thousands of files in one column that scrolls within the screen.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+#include "tests/support/session_test.h"
+#include "ui/application.h"
+#include "ui/window_placement.h"
+
+namespace {
+
+// Cells 10 and 255 hold 377 (octal); every other cell holds 0.
+const char kTwoCells[] = "SA 10\n377\nSA 255\n377\nRA 8\n";
+
+// The open result boxes of the main window, in the order they came.
+QList<QMessageBox*> ResultBoxes(const QWidget& mainWindow) {
+    QList<QMessageBox*> boxes;
+    for (QMessageBox* box : mainWindow.findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly)) {
+        if (box->isVisible() && box->windowTitle() == "Результаты поиска") {
+            boxes << box;
+        }
+    }
+    return boxes;
+}
+
+QRect Desktop(const QWidget& window) {
+    return window.screen()->availableGeometry();
+}
+
+}  // namespace
+
+class UiBoxesTest : public vorn::test_support::SessionTest {
+    Q_OBJECT
+
+private:
+    // Word search for `text` in base 8 from cell 0, answered in the dialog.
+    void Search(const QString& text) {
+        auto asked = Answer<QDialog>("Введите информацию о слове", [text](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>("Edit1")->setText(text);
+            dialog->findChild<QPushButton*>("Button1")->click();
+        });
+        Session().Control<QPushButton>("Button5")->click();
+        QVERIFY(*asked);
+    }
+
+private slots:
+    void everyBoxIsAsWideAsItsCaption_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addRow("operation error") << "Ошибка выполнения операции";
+        QTest::addRow("unhandled error") << "Необработанная ошибка";
+        QTest::addRow("About message") << "О программе";
+    }
+
+    void everyBoxIsAsWideAsItsCaption() {
+        QFETCH(QString, caption);
+        int width = 0;
+        auto answered = Answer<QMessageBox>(caption, [&](QMessageBox* box) {
+            width = box->width();
+            box->button(box->buttons().constFirst() == box->button(QMessageBox::Yes) ? QMessageBox::No
+                                                                                     : QMessageBox::Ok)
+                ->click();
+        });
+        if (caption == "Ошибка выполнения операции") {
+            Form1().ShowOperationError("x");
+        } else if (caption == "Необработанная ошибка") {
+            Form1().ApplicationException("x");
+        } else {
+            auto about = Answer<QDialog>("О программе", [](QDialog* form4) {
+                form4->findChild<QPushButton*>("Button2")->click();
+                form4->close();
+            });
+            Session().Windows().form4.exec();
+        }
+        QVERIFY(*answered);
+        QVERIFY2(width >= vorn::CaptionWidth(caption), qPrintable(QString::number(width)));
+    }
+
+    // The search dialog grows to its caption; its controls keep their places.
+    void searchDialogAndResultBoxFitTheirCaptions() {
+        Session().Load(kTwoCells);
+        QSize dialogSize;
+        QRect okButton;
+        auto asked = Answer<QDialog>("Введите информацию о слове", [&](QDialog* dialog) {
+            dialogSize = dialog->size();
+            okButton = dialog->findChild<QPushButton*>("Button1")->geometry();
+            dialog->findChild<QLineEdit*>("Edit1")->setText("1");
+            dialog->findChild<QPushButton*>("Button1")->click();
+        });
+        Session().Control<QPushButton>("Button5")->click();
+        QVERIFY(*asked);
+        QVERIFY(dialogSize.width() >= std::max(253, vorn::CaptionWidth("Введите информацию о слове")));
+        QCOMPARE(dialogSize.height(), 205);
+        QCOMPARE(okButton, QRect(176, 88, 75, 25));
+        QCOMPARE(ResultBoxes(Form1()).size(), 1);
+        QVERIFY(ResultBoxes(Form1()).constFirst()->width() >= vorn::CaptionWidth("Результаты поиска"));
+    }
+
+    // Each further result box stands a step below and to the right of the one
+    // before, within the screen.
+    void resultBoxesOfSuccessiveSearchesCascade() {
+        Session().Load(kTwoCells);
+        for (int search = 0; search < 3; ++search) {
+            Search("377");
+            QTRY_COMPARE(ResultBoxes(Form1()).size(), search + 1);
+        }
+        const QList<QMessageBox*> boxes = ResultBoxes(Form1());
+        for (int i = 1; i < boxes.size(); ++i) {
+            const QPoint step = boxes[i]->frameGeometry().topLeft() - boxes[i - 1]->frameGeometry().topLeft();
+            QVERIFY2(step.x() > 0 && step.y() > 0, qPrintable(QString("%1,%2").arg(step.x()).arg(step.y())));
+            QVERIFY(Desktop(*boxes[i]).contains(boxes[i]->frameGeometry().topLeft()));
+        }
+        // A box closed in the middle: the next one follows the last still open.
+        boxes[2]->close();
+        Search("377");
+        QTRY_COMPARE(ResultBoxes(Form1()).size(), 3);
+        QCOMPARE(ResultBoxes(Form1()).last()->frameGeometry().topLeft(), boxes[2]->frameGeometry().topLeft());
+    }
+
+    // The 256 addresses of a search for 0 in zeroed memory are taller than the
+    // screen: they scroll within the box, which stays within the screen.
+    void textTallerThanTheScreenScrolls() {
+        Session().Load("SA 10\n0\nRA 10\n");
+        Search("0");
+        QTRY_COMPARE(ResultBoxes(Form1()).size(), 1);
+        QMessageBox* box = ResultBoxes(Form1()).constFirst();
+        QStringList lines{"Искомое слово найдено по адресам:"};
+        for (int cell = 0; cell < 256; ++cell) {
+            lines << QString("%1 (%2)").arg(cell, 2, 16, QChar('0')).toUpper().arg(cell);
+        }
+        QCOMPARE(box->text(), lines.join('\n'));
+        QVERIFY(box->frameGeometry().height() <= Desktop(*box).height());
+        auto* area = box->findChild<QScrollArea*>("TextArea");
+        QVERIFY(area != nullptr);
+        QCOMPARE(qobject_cast<QLabel*>(area->widget())->text(), box->text());
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        // The last address is reachable: scrolled to the end, it is in view.
+        const QRect shown(QPoint(0, area->verticalScrollBar()->value()), area->viewport()->size());
+        QVERIFY(shown.bottom() >= area->widget()->height() - 1);
+        // A short text keeps the plain box.
+        Search("377");
+        QTRY_COMPARE(ResultBoxes(Form1()).size(), 2);
+        QCOMPARE(ResultBoxes(Form1()).last()->findChild<QScrollArea*>("TextArea"), nullptr);
+    }
+
+    // The search dialog and the About box open centred, at the same place
+    // each time.
+    void dialogsOpenAtTheSamePlaceEveryTime() {
+        Session().Load(kTwoCells);
+        QList<QRect> searchPlaces;
+        QList<QRect> aboutPlaces;
+        for (int time = 0; time < 2; ++time) {
+            auto asked = Answer<QDialog>("Введите информацию о слове", [&](QDialog* dialog) {
+                searchPlaces << dialog->frameGeometry();
+                dialog->reject();
+            });
+            Session().Control<QPushButton>("Button5")->click();
+            QVERIFY(*asked);
+            auto shown = Answer<QDialog>("О программе", [&](QDialog* dialog) {
+                aboutPlaces << dialog->frameGeometry();
+                dialog->reject();
+            });
+            Session().Windows().form4.exec();
+            QVERIFY(*shown);
+        }
+        QCOMPARE(searchPlaces[0], searchPlaces[1]);
+        QCOMPARE(aboutPlaces[0], aboutPlaces[1]);
+        const QPoint centre = Desktop(Form1()).center();
+        QVERIFY((searchPlaces[0].center() - centre).manhattanLength() <= 2);
+        QVERIFY((aboutPlaces[0].center() - centre).manhattanLength() <= 2);
+    }
+
+    // A teacher's folder: 5,000 test files. The list is one column in the
+    // specified order at the specified place, and its end can be reached.
+    void testFileListOfThousandsScrollsInOneColumn() {
+        constexpr int kFiles = 5000;
+        for (int file = 0; file < kFiles; ++file) {
+            Session().WriteFile(QString("work%1.dat").arg(file, 4, 10, QChar('0')), "");
+        }
+        Session().Control<QPushButton>("Button1")->click();
+        auto* list = Form1().findChild<QMenu*>("PopupMenu1");
+        QTRY_VERIFY(list->isVisible());
+        const QList<QAction*> entries = list->actions();
+        QCOMPARE(entries.size(), kFiles + 1);
+        QCOMPARE(entries.constFirst()->text(), QString("Открыть..."));
+        QCOMPARE(entries.constLast()->text(), QString("work4999.dat"));
+        const QPushButton* button1 = Session().Control<QPushButton>("Button1");
+        const QPoint place =
+            Form1().frameGeometry().topLeft() +
+            QPoint(button1->x() + button1->width() + 3, button1->y() + button1->height() + 13);
+        QCOMPARE(list->pos(), place);
+        QVERIFY(list->geometry().bottom() <= Desktop(*list).bottom());
+        QCOMPARE(list->actionGeometry(entries.constLast()).x(),
+                 list->actionGeometry(entries.constFirst()).x());
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->activeAction(), entries.constLast());
+        QVERIFY(list->rect().contains(list->actionGeometry(entries.constLast())));
+        list->close();
+    }
+};
+
+int main(int argc, char* argv[]) {
+    vorn::Application app(argc, argv);
+    UiBoxesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_boxes_test.moc"
