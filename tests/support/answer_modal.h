@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/program_session.h"
+
 namespace vorn::test_support {
 
 // Answers the next modal window of type T with the given title from inside
@@ -42,5 +44,25 @@ std::shared_ptr<bool> AnswerModal(QObject* context, const QString& title, std::f
     poll->start(10);
     return answered;
 }
+
+// One test function's program session and the answers it waits to give: made
+// by a test's init(), dropped by its cleanup().
+class AnsweredSession {
+public:
+    AnsweredSession() : polls_(std::make_unique<QObject>()), session_(std::make_unique<ProgramSession>()) {}
+
+    // The session has its folder and its main window the keyboard.
+    bool Ready() { return session_->HasFolder() && QTest::qWaitForWindowActive(&session_->Form1()); }
+    ProgramSession& Session() { return *session_; }
+
+    template <typename T>
+    std::shared_ptr<bool> Answer(const QString& title, std::function<void(T*)> answer) {
+        return AnswerModal<T>(polls_.get(), title, std::move(answer));
+    }
+
+private:
+    std::unique_ptr<QObject> polls_;
+    std::unique_ptr<ProgramSession> session_;
+};
 
 }  // namespace vorn::test_support
