@@ -8,7 +8,8 @@ namespace vorn {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Использование: vorn-cli [--max-steps N] КОМАНДА...\n"
+    "Использование: vorn-cli [ПАРАМЕТР...] КОМАНДА...\n"
+    "       vorn-cli [ПАРАМЕТР...] --each ФАЙЛ... -- [КОМАНДА...]\n"
     "Выполняет команды слева направо над одним состоянием машины, которое\n"
     "вначале полностью нулевое, и печатает итоговое состояние: строки регистров\n"
     "и 256 строк ячеек памяти.\n"
@@ -23,14 +24,31 @@ constexpr std::string_view kUsage =
     "                          (0..255, по умолчанию 0)\n"
     "  disasm [ОТ [ДО]]        вывести ячейки от ОТ до ДО (0..255, по умолчанию\n"
     "                          все): адрес, слово в 8 с. с. и команду ассемблера\n"
+    "  back [N]                отменить N последних выполненных команд\n"
+    "                          (по умолчанию 1)\n"
+    "  break ЯЧЕЙКА            точка останова: run и until останавливаются перед\n"
+    "                          командой в ЯЧЕЙКЕ (0..255)\n"
+    "  until ЯЧЕЙКА            выполнять команды, пока SAK не станет равен ЯЧЕЙКЕ\n"
+    "  expect ЧТО=ЗНАЧЕНИЕ     проверить регистр (RA, PC, SAK, RS, RK, R1, R2, RP),\n"
+    "                          флаг (C, Z, S) или ячейку (M0..M255); ЗНАЧЕНИЕ\n"
+    "                          десятичное или восьмеричное с ведущим 0\n"
     "\n"
     "Параметры (перед командами):\n"
     "  --max-steps N           остановить run, выполнивший N команд без останова\n"
+    "  --trace[=ФАЙЛ]          строка на каждую выполненную команду: в стандартный\n"
+    "                          вывод перед состоянием или в ФАЙЛ\n"
+    "  --json                  напечатать состояние одним объектом JSON\n"
+    "  --each ФАЙЛ... --       выполнить команды для каждого файла на новой машине;\n"
+    "                          load {} загружает очередной файл (без неё файл\n"
+    "                          загружается перед командами); по строке итогов на\n"
+    "                          файл: файл, код завершения, число выполненных\n"
+    "                          команд, число невыполненных ожиданий\n"
+    "  --dump                  с --each: печатать состояние после строки итогов\n"
     "  --help                  показать эту справку\n"
     "\n"
     "Коды завершения: 0 - успешно, 1 - ошибка выполнения операции,\n"
     "2 - неправильные аргументы, 3 - достигнут предел числа шагов,\n"
-    "4 - необработанная ошибка.\n";
+    "4 - необработанная ошибка, 5 - не выполнено ожидание.\n";
 
 // Raised inside the parser for the first fault; ParseArguments turns it
 // into its UsageError.
@@ -84,6 +102,72 @@ std::uint8_t StartCell(std::string_view s) {
     return Cell(s, "начальная");
 }
 
+// The cell of break and until.
+std::uint8_t StopCell(std::string_view s) {
+    return Cell(s, "целевая");
+}
+
+struct CheckedName {
+    std::string_view name;
+    Checked what;
+    std::int32_t low, high;
+};
+constexpr CheckedName kCheckedNames[] = {
+    {"RA", Checked::kRA, 0, 255},
+    {"PC", Checked::kPC, 0, 255},
+    {"SAK", Checked::kSAK, 0, 255},
+    {"RS", Checked::kRS, -32768, 65535},
+    {"RK", Checked::kRK, -32768, 65535},
+    {"R1", Checked::kR1, -32768, 65535},
+    {"R2", Checked::kR2, -32768, 65535},
+    {"RP", Checked::kRP, 0, 7},
+    {"C", Checked::kC, 0, 1},
+    {"Z", Checked::kZ, 0, 1},
+    {"S", Checked::kS, 0, 1},
+};
+constexpr CheckedName kCellName{"M", Checked::kCell, -32768, 65535};
+
+// A decimal number, or an octal one with a leading 0, either with a minus
+// sign before it.
+std::optional<std::int64_t> ExpectedValue(std::string_view s) {
+    const bool negative = s.starts_with("-");
+    if (negative) s.remove_prefix(1);
+    if (!IsDecimal(s) || s.size() > 12) return std::nullopt;
+    const int base = s.size() > 1 && s[0] == '0' ? 8 : 10;
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
+    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    return negative ? -value : value;
+}
+
+ExpectCommand Expectation(std::string_view text) {
+    const std::string refused = "неправильная проверка " + Quoted(text) +
+                                ": нужно ЧТО=ЗНАЧЕНИЕ, где ЧТО - RA, PC, SAK, RS, RK, R1, R2, RP, C, Z, S "
+                                "или M0..M255";
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) throw Refusal{refused};
+    const std::string_view name = text.substr(0, equals);
+    ExpectCommand expect{Checked::kR1, 0, 0, std::string(text)};
+    const CheckedName* checked = nullptr;
+    for (const CheckedName& known : kCheckedNames)
+        if (name == known.name) checked = &known;
+    if (checked == nullptr && name.size() > 1 && name[0] == 'M') {
+        const auto cell = DecimalValue<unsigned>(name.substr(1));
+        if (!cell || *cell > 255) throw Refusal{refused};
+        expect.cell = static_cast<std::uint8_t>(*cell);
+        checked = &kCellName;
+    }
+    if (checked == nullptr) throw Refusal{refused};
+    const auto value = ExpectedValue(text.substr(equals + 1));
+    if (!value || *value < checked->low || *value > checked->high)
+        throw Refusal{"неправильное значение в проверке " + Quoted(text) + ": для " + std::string(name) +
+                      " допустимы числа от " + std::to_string(checked->low) + " до " +
+                      std::to_string(checked->high)};
+    expect.what = checked->what;
+    expect.value = static_cast<std::int32_t>(*value);
+    return expect;
+}
+
 class Parser {
 public:
     explicit Parser(std::span<const std::string_view> args) : args_(args) {}
@@ -93,11 +177,9 @@ public:
         while (!AtEnd() && Peek().starts_with("-")) {
             const std::string_view option = Next();
             if (option == "--help") return HelpRequest{};
-            if (option != "--max-steps") throw Refusal{"неизвестный параметр " + Quoted(option)};
-            invocation.maxSteps =
-                StepCount(Required("параметру --max-steps не хватает числа"), "число шагов");
+            ParseOption(option, invocation);
         }
-        if (AtEnd()) throw Refusal{"не задано ни одной команды"};
+        if (AtEnd() && invocation.eachFiles.empty()) throw Refusal{"не задано ни одной команды"};
         while (!AtEnd()) invocation.commands.push_back(ParseCommand());
         return invocation;
     }
@@ -119,6 +201,37 @@ private:
         return Next();
     }
 
+    void ParseOption(std::string_view option, Invocation& invocation) {
+        if (option == "--max-steps") {
+            invocation.maxSteps =
+                StepCount(Required("параметру --max-steps не хватает числа"), "число шагов");
+        } else if (option == "--json") {
+            invocation.json = true;
+        } else if (option == "--dump") {
+            invocation.dumps = true;
+        } else if (option == "--trace") {
+            invocation.trace = true;
+            invocation.traceFile.clear();
+        } else if (option.starts_with("--trace=")) {
+            if (option.size() == 8) throw Refusal{"параметру --trace= не хватает имени файла"};
+            invocation.trace = true;
+            invocation.traceFile = option.substr(8);
+        } else if (option == "--each") {
+            ParseEach(invocation);
+        } else {
+            throw Refusal{"неизвестный параметр " + Quoted(option)};
+        }
+    }
+
+    // The files of --each, up to the "--" that ends them.
+    void ParseEach(Invocation& invocation) {
+        invocation.eachFiles.clear();
+        while (!AtEnd() && Peek() != "--") invocation.eachFiles.emplace_back(Next());
+        if (AtEnd()) throw Refusal{"после файлов параметра --each нужен --, а за ним команды"};
+        Next();
+        if (invocation.eachFiles.empty()) throw Refusal{"параметру --each не хватает имён файлов"};
+    }
+
     Command ParseCommand() {
         const std::string_view name = Next();
         if (name == "load") return LoadCommand{std::string(Required("команде load не хватает имени файла"))};
@@ -129,6 +242,15 @@ private:
         }
         if (name == "find") return ParseFind();
         if (name == "disasm") return ParseDisasm();
+        if (name == "back") {
+            const auto count = OptionalNumber();
+            return BackCommand{count ? StepCount(*count, "число шагов назад") : 1};
+        }
+        if (name == "break")
+            return BreakCommand{StopCell(Required("команде break не хватает номера ячейки"))};
+        if (name == "until")
+            return UntilCommand{StopCell(Required("команде until не хватает номера ячейки"))};
+        if (name == "expect") return Expectation(Required("команде expect не хватает проверки ЧТО=ЗНАЧЕНИЕ"));
         if (name.starts_with("-"))
             throw Refusal{"параметр " + Quoted(name) + " должен стоять перед командами"};
         throw Refusal{"неизвестная команда " + Quoted(name)};

@@ -34,12 +34,45 @@ struct DisasmCommand {
     std::uint8_t to = 255;
     bool operator==(const DisasmCommand&) const = default;
 };
-using Command = std::variant<LoadCommand, RunCommand, StepCommand, FindCommand, DisasmCommand>;
+struct BackCommand {
+    std::uint64_t count = 1;
+    bool operator==(const BackCommand&) const = default;
+};
+struct BreakCommand {
+    std::uint8_t cell = 0;
+    bool operator==(const BreakCommand&) const = default;
+};
+struct UntilCommand {
+    std::uint8_t cell = 0;
+    bool operator==(const UntilCommand&) const = default;
+};
+
+// What an expectation checks: a register, a flag or a cell.
+enum class Checked { kRA, kPC, kSAK, kRS, kRK, kR1, kR2, kRP, kC, kZ, kS, kCell };
+struct ExpectCommand {
+    Checked what = Checked::kR1;
+    std::uint8_t cell = 0;   // the cell, for kCell
+    std::int32_t value = 0;  // within what the register, flag or cell can hold
+    std::string text;        // the argument as written, WHAT=VALUE
+    bool operator==(const ExpectCommand&) const = default;
+};
+
+using Command = std::variant<LoadCommand, RunCommand, StepCommand, FindCommand, DisasmCommand, BackCommand,
+                             BreakCommand, UntilCommand, ExpectCommand>;
+
+// The file name that a load of the command list of --each takes as the
+// file in turn.
+inline constexpr std::string_view kEachFile = "{}";
 
 // A checked argument list: nothing has run yet.
 struct Invocation {
     std::uint64_t maxSteps = kUnbounded;  // bound of each run
     std::vector<Command> commands;
+    bool json = false;                   // the dump as one JSON object
+    bool trace = false;                  // one line per executed instruction
+    std::string traceFile;               // where the trace goes; empty: stdout
+    std::vector<std::string> eachFiles;  // --each: the files, one fresh machine each
+    bool dumps = false;                  // --each: a dump after each summary line
     bool operator==(const Invocation&) const = default;
 };
 

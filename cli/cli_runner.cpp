@@ -1,11 +1,15 @@
 #include "cli/cli_runner.h"
 
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "cli/cli_arguments.h"
+#include "cli/output.h"
 #include "cli/state_dump.h"
+#include "cli/trace_writer.h"
 #include "core/emulator/emulator.h"
 #include "core/support/overloaded.h"
 #include "core/text/message_text.h"
@@ -28,14 +32,57 @@ std::string ResultLines(const std::string& text) {
     return lines;
 }
 
-// The commands on one emulator; what they print to stdout is gathered in
-// out so that it leaves in one write.
+std::string OctalValue(std::int32_t value) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "0%o", static_cast<unsigned>(value & 0xFFFF));
+    return digits;
+}
+
+// How the commands print: where the results of find go (before the dump) and
+// the messages, with the prefix that names the file under --each.
+struct Printing {
+    Output& results;
+    std::ostream& err;
+    std::string messagePrefix;
+    bool json = false;
+};
+
+// The commands on one emulator, one machine state that starts all zero.
 class Session {
 public:
-    Session(std::uint64_t maxSteps, std::string& out) : maxSteps_(maxSteps), out_(out) {}
+    Session(std::uint64_t maxSteps, const Printing& printing, StepObserver* trace)
+        : maxSteps_(maxSteps), printing_(printing) {
+        emulator_.SetStepObserver(trace);
+    }
+
+    // Executes the commands in order up to the first that fails; gives the
+    // exit status.
+    ExitStatus Execute(const std::vector<Command>& commands) {
+        ExitStatus status = ExitStatus::kSuccess;
+        for (const Command& command : commands) {
+            if (const Outcome failure = Execute(command)) {
+                Message(failure->message);
+                status = failure->status;
+                break;
+            }
+        }
+        if (status == ExitStatus::kSuccess && summary_.failedExpectations > 0)
+            status = ExitStatus::kExpectationFailed;
+        summary_.status = static_cast<int>(status);
+        return status;
+    }
 
     const MachineState& State() const { return emulator_.State(); }
+    const DumpSummary& Summary() const { return summary_; }
 
+    void AppendDump(std::string& out) const {
+        if (printing_.json)
+            AppendJsonDump(out, State(), summary_);
+        else
+            AppendStateDump(out, State());
+    }
+
+private:
     // Executes one command; an error that escapes it is unhandled.
     Outcome Execute(const Command& command) {
         try {
@@ -47,7 +94,8 @@ public:
         }
     }
 
-private:
+    void Message(const std::string& line) const { printing_.err << printing_.messagePrefix << line << '\n'; }
+
     static Failure Unhandled(std::string_view message) {
         return Failure{ExitStatus::kUnhandledError, UnhandledErrorLine(message)};
     }
@@ -66,21 +114,73 @@ private:
         return Failure{ExitStatus::kOperationError, error};
     }
 
-    Outcome Do(const RunCommand&) {
-        if (emulator_.Run(maxSteps_).Halted()) return std::nullopt;
+    Outcome Ran(const RunReport& report) {
+        summary_.lastStop = report.stop;
+        summary_.executed += report.steps;
+        if (report.stop != RunStop::kStepBound) return std::nullopt;
         return Failure{ExitStatus::kStepLimit, StepLimitText(maxSteps_)};
     }
 
+    Outcome Do(const RunCommand&) { return Ran(emulator_.Run(maxSteps_)); }
+
+    Outcome Do(const UntilCommand& until) { return Ran(emulator_.RunUntil(until.cell, maxSteps_)); }
+
     Outcome Do(const StepCommand& step) {
         emulator_.Step(step.count);
+        summary_.executed += step.count;
         return std::nullopt;
+    }
+
+    Outcome Do(const BackCommand& back) {
+        const std::uint64_t depth = emulator_.HistoryDepth();
+        if (emulator_.StepBack(back.count)) return std::nullopt;
+        return Failure{ExitStatus::kOperationError, "Шаг назад невозможен: запрошено шагов назад " +
+                                                        std::to_string(back.count) + ", в истории команд " +
+                                                        std::to_string(depth)};
+    }
+
+    Outcome Do(const BreakCommand& point) {
+        emulator_.SetBreakpoint(point.cell, true);
+        return std::nullopt;
+    }
+
+    Outcome Do(const ExpectCommand& expect) {
+        const std::int32_t actual = Actual(expect);
+        const bool word = expect.value < 0 || expect.value > 255;
+        if (word ? ((actual ^ expect.value) & 0xFFFF) == 0 : actual == expect.value) return std::nullopt;
+        ++summary_.failedExpectations;
+        std::string line =
+            "Не выполнено ожидание " + expect.text + ": фактическое значение " + std::to_string(actual);
+        const std::string_view written = std::string_view(expect.text).substr(expect.text.find('=') + 1);
+        if (written.starts_with("0") || written.starts_with("-0")) line += " (" + OctalValue(actual) + ")";
+        Message(line);
+        return std::nullopt;
+    }
+
+    std::int32_t Actual(const ExpectCommand& expect) const {
+        const MachineState& s = State();
+        switch (expect.what) {
+            case Checked::kC:
+                return (s.RP & kFlagC) != 0;
+            case Checked::kZ:
+                return (s.RP & kFlagZ) != 0;
+            case Checked::kS:
+                return (s.RP & kFlagS) != 0;
+            case Checked::kCell:
+                return s.Memory[expect.cell];
+            default:
+                return RegisterValue(RegistersOf(s), static_cast<RegisterName>(expect.what));
+        }
     }
 
     Outcome Do(const FindCommand& find) {
         return std::visit(Overloaded{
                               [](const SearchSkipped&) -> Outcome { return std::nullopt; },
                               [this](const SearchFound& found) -> Outcome {
-                                  out_ += ResultLines(found.text);
+                                  if (printing_.json)
+                                      summary_.found.push_back(found.cells);
+                                  else
+                                      printing_.results.Append(ResultLines(found.text));
                                   return std::nullopt;
                               },
                               [](const SearchRefused& refused) -> Outcome {
@@ -92,28 +192,129 @@ private:
     }
 
     Outcome Do(const DisasmCommand& disasm) {
-        AppendDisassembly(out_, emulator_.State(), disasm.from, disasm.to);
+        std::string lines;
+        AppendDisassembly(lines, emulator_.State(), disasm.from, disasm.to);
+        printing_.results.Append(lines);
         return std::nullopt;
     }
 
     Emulator emulator_;
     std::uint64_t maxSteps_;
-    std::string& out_;
+    Printing printing_;
+    DumpSummary summary_;
 };
 
-ExitStatus Execute(const Invocation& invocation, std::ostream& out, std::ostream& err) {
-    std::string text;
-    Session session(invocation.maxSteps, text);
-    ExitStatus status = ExitStatus::kSuccess;
-    for (const Command& command : invocation.commands) {
-        if (const Outcome failure = session.Execute(command)) {
-            err << failure->message << '\n';
-            status = failure->status;
-            break;
+// Where the trace goes, when there is one: stdout, in order with the rest
+// of what is printed there, or a file of its own.
+class Trace {
+public:
+    Trace(const Invocation& invocation, Output& out) {
+        if (!invocation.trace) return;
+        if (invocation.traceFile.empty()) {
+            target_ = &out;
+            return;
+        }
+        file_.open(invocation.traceFile, std::ios::binary | std::ios::trunc);
+        if (!file_) {
+            failure_ = Failure{ExitStatus::kOperationError,
+                               "Ошибка открытия файла трассировки \"" + invocation.traceFile + "\""};
+            return;
+        }
+        fileOutput_ = std::make_unique<Output>(&file_);
+        target_ = fileOutput_.get();
+    }
+
+    const Outcome& OpenFailure() const { return failure_; }
+
+    // A writer for one machine: its numbers start at 1. None without a trace.
+    std::unique_ptr<TraceWriter> Writer() const {
+        return target_ ? std::make_unique<TraceWriter>(*target_) : nullptr;
+    }
+
+    // Writes what is left; false when the trace file could not take it all.
+    bool Finish() {
+        if (!fileOutput_) return true;
+        const bool written = fileOutput_->Flush();
+        file_.close();
+        return written && !file_.fail();
+    }
+
+private:
+    std::ofstream file_;
+    std::unique_ptr<Output> fileOutput_;
+    Output* target_ = nullptr;
+    Outcome failure_;
+};
+
+ExitStatus ExecuteOne(const Invocation& invocation, Output& out, std::ostream& err, Trace& trace) {
+    const auto writer = trace.Writer();
+    Session session(invocation.maxSteps, {out, err, "", invocation.json}, writer.get());
+    const ExitStatus status = session.Execute(invocation.commands);
+    session.AppendDump(out.Text());
+    return status;
+}
+
+// The command list for one file of --each: its loads of {} take the file;
+// with none, the file is loaded first.
+std::vector<Command> CommandsFor(const std::vector<Command>& commands, const std::string& file) {
+    std::vector<Command> list = commands;
+    bool loads = false;
+    for (Command& command : list) {
+        if (auto* load = std::get_if<LoadCommand>(&command); load != nullptr && load->file == kEachFile) {
+            load->file = file;
+            loads = true;
         }
     }
-    AppendStateDump(text, session.State());
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!loads) list.insert(list.begin(), LoadCommand{file});
+    return list;
+}
+
+// --each: one fresh machine a file, one summary line each; the exit status
+// is that of the first file that did not end in success.
+ExitStatus ExecuteEach(const Invocation& invocation, Output& out, std::ostream& err, Trace& trace) {
+    ExitStatus overall = ExitStatus::kSuccess;
+    for (const std::string& file : invocation.eachFiles) {
+        Output results(nullptr);
+        const auto writer = trace.Writer();
+        Session session(invocation.maxSteps, {results, err, file + ": ", invocation.json}, writer.get());
+        const ExitStatus status = session.Execute(CommandsFor(invocation.commands, file));
+        if (overall == ExitStatus::kSuccess) overall = status;
+        const DumpSummary& summary = session.Summary();
+        out.Append(file + '\t' + std::to_string(static_cast<int>(status)) + '\t' +
+                   std::to_string(summary.executed) + '\t' + std::to_string(summary.failedExpectations) +
+                   '\n');
+        if (invocation.dumps) {
+            out.Append(results.Text());
+            session.AppendDump(out.Text());
+        }
+    }
+    return overall;
+}
+
+ExitStatus Execute(const Invocation& invocation, std::ostream& stream, std::ostream& err) {
+    Output out(&stream);
+    Trace trace(invocation, out);
+    ExitStatus status;
+    if (const Outcome& failure = trace.OpenFailure()) {
+        err << failure->message << '\n';
+        status = failure->status;
+        if (invocation.eachFiles.empty()) {
+            DumpSummary summary;
+            summary.status = static_cast<int>(status);
+            if (invocation.json)
+                AppendJsonDump(out.Text(), MachineState{}, summary);
+            else
+                AppendStateDump(out.Text(), MachineState{});
+        }
+    } else {
+        status = invocation.eachFiles.empty() ? ExecuteOne(invocation, out, err, trace)
+                                              : ExecuteEach(invocation, out, err, trace);
+    }
+    if (!trace.Finish()) {
+        err << UnhandledErrorLine("не удалось записать трассировку") << '\n';
+        status = ExitStatus::kUnhandledError;
+    }
+    if (!out.Flush()) return ExitStatus::kUnhandledError;  // reported by RunCli
     return status;
 }
 

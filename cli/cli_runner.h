@@ -9,10 +9,11 @@ namespace vorn {
 // Exit statuses of vorn-cli.
 enum class ExitStatus : int {
     kSuccess = 0,
-    kOperationError = 1,  // a load or search refused, with its message
-    kUsage = 2,           // the argument list was refused; nothing ran
-    kStepLimit = 3,       // a run reached --max-steps without a halt
-    kUnhandledError = 4,  // any other error, e.g. a read failure
+    kOperationError = 1,     // a load or search refused, with its message
+    kUsage = 2,              // the argument list was refused; nothing ran
+    kStepLimit = 3,          // a run reached --max-steps without a halt
+    kUnhandledError = 4,     // any other error, e.g. a read failure
+    kExpectationFailed = 5,  // an expect command found another value
 };
 
 // Runs vorn-cli on args (the program name excluded): checks the whole list,

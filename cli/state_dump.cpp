@@ -33,3 +33,68 @@ void AppendDisassembly(std::string& out, const MachineState& state, std::uint8_t
 }
 
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+const char* StopName(const std::optional<RunStop>& stop) {
+    if (!stop) return "null";
+    switch (*stop) {
+        case RunStop::kHalt:
+            return "\"halt\"";
+        case RunStop::kStepBound:
+            return "\"step-limit\"";
+        case RunStop::kBreakpoint:
+            return "\"breakpoint\"";
+        default:
+            return "\"cell\"";
+    }
+}
+
+void Field(std::string& out, const char* name, std::int64_t value) {
+    out += '"';
+    out += name;
+    out += "\":";
+    out += std::to_string(value);
+    out += ',';
+}
+
+}  // namespace
+
+void AppendJsonDump(std::string& out, const MachineState& state, const DumpSummary& summary) {
+    constexpr const char* kNames[kRegisterCount] = {"RA", "PC", "SAK", "RS", "RK", "R1", "R2", "RP"};
+    const RegisterValues registers = RegistersOf(state);
+    out += '{';
+    for (int i = 0; i < kRegisterCount; ++i)
+        Field(out, kNames[i], RegisterValue(registers, static_cast<RegisterName>(i)));
+    Field(out, "C", (state.RP & kFlagC) != 0);
+    Field(out, "Z", (state.RP & kFlagZ) != 0);
+    Field(out, "S", (state.RP & kFlagS) != 0);
+    out += "\"memory\":[";
+    for (int cell = 0; cell < kMemoryCells; ++cell) {
+        if (cell > 0) out += ',';
+        out += std::to_string(state.Memory[cell]);
+    }
+    out += "],\"halted\":";
+    out += summary.lastStop == RunStop::kHalt ? "true" : "false";
+    out += ",\"stop\":";
+    out += StopName(summary.lastStop);
+    out += ',';
+    Field(out, "executed", static_cast<std::int64_t>(summary.executed));
+    out += "\"found\":[";
+    for (std::size_t i = 0; i < summary.found.size(); ++i) {
+        out += i > 0 ? ",[" : "[";
+        for (std::size_t j = 0; j < summary.found[i].size(); ++j) {
+            if (j > 0) out += ',';
+            out += std::to_string(summary.found[i][j]);
+        }
+        out += ']';
+    }
+    out += "],";
+    Field(out, "failed_expectations", static_cast<std::int64_t>(summary.failedExpectations));
+    out += "\"status\":";
+    out += std::to_string(summary.status);
+    out += "}\n";
+}
+
+}  // namespace vorn

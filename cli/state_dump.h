@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "core/emulator/emulator.h"
 #include "core/machine/machine_state.h"
 
 namespace vorn {
@@ -15,5 +18,21 @@ void AppendStateDump(std::string& out, const MachineState& state);
 // Appends one line a cell, from to to: its address label, a TAB, its word as
 // six octal digits, a TAB, and its instruction text. Every line ends in "\n".
 void AppendDisassembly(std::string& out, const MachineState& state, std::uint8_t from, std::uint8_t to);
+
+// What vorn-cli's JSON dump tells beside the state.
+struct DumpSummary {
+    std::optional<RunStop> lastStop;               // how the last run or until ended; none before one
+    std::uint64_t executed = 0;                    // instructions executed by all commands
+    std::vector<std::vector<std::uint8_t>> found;  // the cells of each find, in order
+    std::uint64_t failedExpectations = 0;
+    int status = 0;
+};
+
+// Appends the state and the summary as one JSON object on one line: the
+// registers RA, PC, SAK, RS, RK, R1, R2 and RP, the flags C, Z and S (0 or
+// 1), "memory" (the 256 words, signed), "halted" (whether the last run
+// executed a halt), "stop" ("halt", "step-limit", "breakpoint", "cell" or
+// null), "executed", "found", "failed_expectations" and "status".
+void AppendJsonDump(std::string& out, const MachineState& state, const DumpSummary& summary);
 
 }  // namespace vorn

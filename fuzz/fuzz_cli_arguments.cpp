@@ -29,18 +29,31 @@ std::vector<std::string_view> Split(std::string_view input) {
 }
 
 void CheckCommand(const Command& command) {
-    std::visit(Overloaded{
-                   [](const StepCommand& step) { Require(step.count >= 1, "a step of no instruction"); },
-                   [](const FindCommand& find) {
-                       const int b = find.base;
-                       Require(b == 4 || b == 8 || b == 10 || b == 16, "a search in another base");
-                   },
-                   [](const DisasmCommand& disasm) {
-                       Require(disasm.from <= disasm.to, "cells the wrong way round");
-                   },
-                   [](const auto&) {},
-               },
-               command);
+    std::visit(
+        Overloaded{
+            [](const StepCommand& step) { Require(step.count >= 1, "a step of no instruction"); },
+            [](const FindCommand& find) {
+                const int b = find.base;
+                Require(b == 4 || b == 8 || b == 10 || b == 16, "a search in another base");
+            },
+            [](const DisasmCommand& disasm) {
+                Require(disasm.from <= disasm.to, "cells the wrong way round");
+            },
+            [](const BackCommand& back) { Require(back.count >= 1, "a step back of no instruction"); },
+            [](const ExpectCommand& expect) {
+                const bool flag =
+                    expect.what == Checked::kC || expect.what == Checked::kZ || expect.what == Checked::kS;
+                const bool byte = expect.what == Checked::kRA || expect.what == Checked::kPC ||
+                                  expect.what == Checked::kSAK;
+                const std::int32_t low = flag || byte || expect.what == Checked::kRP ? 0 : -32768;
+                const std::int32_t high = flag ? 1 : expect.what == Checked::kRP ? 7 : byte ? 255 : 65535;
+                Require(expect.value >= low && expect.value <= high, "an expected value out of range");
+                Require(expect.what == Checked::kCell || expect.cell == 0, "a cell for a register");
+                Require(expect.text.find('=') != std::string::npos, "an expectation without its =");
+            },
+            [](const auto&) {},
+        },
+        command);
 }
 
 // The canonical argument list of an invocation.
@@ -48,6 +61,15 @@ std::vector<std::string> Written(const Invocation& invocation) {
     std::vector<std::string> args;
     if (invocation.maxSteps != kUnbounded) {
         args.insert(args.end(), {"--max-steps", std::to_string(invocation.maxSteps)});
+    }
+    if (invocation.json) args.emplace_back("--json");
+    if (invocation.dumps) args.emplace_back("--dump");
+    if (invocation.trace)
+        args.push_back(invocation.traceFile.empty() ? "--trace" : "--trace=" + invocation.traceFile);
+    if (!invocation.eachFiles.empty()) {
+        args.emplace_back("--each");
+        args.insert(args.end(), invocation.eachFiles.begin(), invocation.eachFiles.end());
+        args.emplace_back("--");
     }
     for (const Command& command : invocation.commands) {
         std::visit(Overloaded{
@@ -65,6 +87,18 @@ std::vector<std::string> Written(const Invocation& invocation) {
                        [&](const DisasmCommand& c) {
                            args.insert(args.end(), {"disasm", std::to_string(c.from), std::to_string(c.to)});
                        },
+                       [&](const BackCommand& c) {
+                           args.insert(args.end(), {"back", std::to_string(c.count)});
+                       },
+                       [&](const BreakCommand& c) {
+                           args.insert(args.end(), {"break", std::to_string(c.cell)});
+                       },
+                       [&](const UntilCommand& c) {
+                           args.insert(args.end(), {"until", std::to_string(c.cell)});
+                       },
+                       [&](const ExpectCommand& c) {
+                           args.insert(args.end(), {"expect", c.text});
+                       },
                    },
                    command);
     }
@@ -73,7 +107,8 @@ std::vector<std::string> Written(const Invocation& invocation) {
 
 void CheckInvocation(const Invocation& invocation) {
     Require(invocation.maxSteps >= 1, "a bound of no step");
-    Require(!invocation.commands.empty(), "an invocation without commands");
+    Require(!invocation.commands.empty() || !invocation.eachFiles.empty(), "an invocation without commands");
+    for (const std::string& file : invocation.eachFiles) Require(file != "--", "a file named --");
     for (const Command& command : invocation.commands) CheckCommand(command);
     const std::vector<std::string> written = Written(invocation);
     const std::vector<std::string_view> views(written.begin(), written.end());

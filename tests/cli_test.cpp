@@ -71,6 +71,19 @@ void PrintTo(const ParseCase& c, std::ostream* os) {
     *os << ::testing::PrintToString(c.args);
 }
 
+Invocation Calls(std::uint64_t maxSteps, std::vector<Command> commands) {
+    Invocation invocation;
+    invocation.maxSteps = maxSteps;
+    invocation.commands = std::move(commands);
+    return invocation;
+}
+
+template <class Change>
+Invocation With(Invocation invocation, Change change) {
+    change(invocation);
+    return invocation;
+}
+
 class CliParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(CliParse, GivesTheCommandsInOrder) {
@@ -83,23 +96,61 @@ TEST_P(CliParse, GivesTheCommandsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Valid, CliParse,
     ::testing::Values(
-        ParseCase{{"run"}, {kUnbounded, {RunCommand{}}}},
+        ParseCase{{"run"}, Calls(kUnbounded, {RunCommand{}})},
         ParseCase{{"load", "a.dat", "run", "step"},
-                  {kUnbounded, {LoadCommand{"a.dat"}, RunCommand{}, StepCommand{1}}}},
-        ParseCase{{"step", "007", "run"}, {kUnbounded, {StepCommand{7}, RunCommand{}}}},
-        ParseCase{{"step", "18446744073709551615"}, {kUnbounded, {StepCommand{18446744073709551615ULL}}}},
-        ParseCase{{"--max-steps", "10", "run"}, {10, {RunCommand{}}}},
-        ParseCase{{"--max-steps", "5", "--max-steps", "6", "run"}, {6, {RunCommand{}}}},
+                  Calls(kUnbounded, {LoadCommand{"a.dat"}, RunCommand{}, StepCommand{1}})},
+        ParseCase{{"step", "007", "run"}, Calls(kUnbounded, {StepCommand{7}, RunCommand{}})},
+        ParseCase{{"step", "18446744073709551615"},
+                  Calls(kUnbounded, {StepCommand{18446744073709551615ULL}})},
+        ParseCase{{"--max-steps", "10", "run"}, Calls(10, {RunCommand{}})},
+        ParseCase{{"--max-steps", "5", "--max-steps", "6", "run"}, Calls(6, {RunCommand{}})},
         // What follows load and find is their operand, whatever it looks like.
-        ParseCase{{"load", "run"}, {kUnbounded, {LoadCommand{"run"}}}},
-        ParseCase{{"find", "4", "step"}, {kUnbounded, {FindCommand{4, "step", 0}}}},
-        ParseCase{{"find", "16", "", "run"}, {kUnbounded, {FindCommand{16, "", 0}, RunCommand{}}}},
+        ParseCase{{"load", "run"}, Calls(kUnbounded, {LoadCommand{"run"}})},
+        ParseCase{{"find", "4", "step"}, Calls(kUnbounded, {FindCommand{4, "step", 0}})},
+        ParseCase{{"find", "16", "", "run"}, Calls(kUnbounded, {FindCommand{16, "", 0}, RunCommand{}})},
         ParseCase{{"find", "8", "17", "255", "step", "2"},
-                  {kUnbounded, {FindCommand{8, "17", 255}, StepCommand{2}}}},
-        ParseCase{{"find", "10", "-5", "0"}, {kUnbounded, {FindCommand{10, "-5", 0}}}},
-        ParseCase{{"disasm"}, {kUnbounded, {DisasmCommand{0, 255}}}},
-        ParseCase{{"disasm", "16", "run"}, {kUnbounded, {DisasmCommand{16, 255}, RunCommand{}}}},
-        ParseCase{{"disasm", "007", "7", "step", "3"}, {kUnbounded, {DisasmCommand{7, 7}, StepCommand{3}}}}));
+                  Calls(kUnbounded, {FindCommand{8, "17", 255}, StepCommand{2}})},
+        ParseCase{{"find", "10", "-5", "0"}, Calls(kUnbounded, {FindCommand{10, "-5", 0}})},
+        ParseCase{{"disasm"}, Calls(kUnbounded, {DisasmCommand{0, 255}})},
+        ParseCase{{"disasm", "16", "run"}, Calls(kUnbounded, {DisasmCommand{16, 255}, RunCommand{}})},
+        ParseCase{{"disasm", "007", "7", "step", "3"},
+                  Calls(kUnbounded, {DisasmCommand{7, 7}, StepCommand{3}})},
+        // The debugging commands.
+        ParseCase{{"back", "run", "back", "12"},
+                  Calls(kUnbounded, {BackCommand{1}, RunCommand{}, BackCommand{12}})},
+        ParseCase{{"break", "0", "break", "255", "until", "017"},
+                  Calls(kUnbounded, {BreakCommand{0}, BreakCommand{255}, UntilCommand{17}})},
+        ParseCase{{"expect", "R1=19", "expect", "M40=-7", "expect", "C=0", "expect", "RS=0177777", "expect",
+                   "M0=-0100000", "expect", "SAK=0377"},
+                  Calls(kUnbounded, {ExpectCommand{Checked::kR1, 0, 19, "R1=19"},
+                                     ExpectCommand{Checked::kCell, 40, -7, "M40=-7"},
+                                     ExpectCommand{Checked::kC, 0, 0, "C=0"},
+                                     ExpectCommand{Checked::kRS, 0, 65535, "RS=0177777"},
+                                     ExpectCommand{Checked::kCell, 0, -32768, "M0=-0100000"},
+                                     ExpectCommand{Checked::kSAK, 0, 255, "SAK=0377"}})},
+        ParseCase{{"--json", "--trace", "run"},
+                  With(Calls(kUnbounded, {RunCommand{}}),
+                       [](Invocation& i) {
+                           i.json = true;
+                           i.trace = true;
+                       })},
+        ParseCase{{"--trace=t.txt", "--max-steps", "9", "step"},
+                  With(Calls(9, {StepCommand{1}}),
+                       [](Invocation& i) {
+                           i.trace = true;
+                           i.traceFile = "t.txt";
+                       })},
+        ParseCase{{"--trace=t.txt", "--trace", "step"},
+                  With(Calls(kUnbounded, {StepCommand{1}}), [](Invocation& i) { i.trace = true; })},
+        // --each takes every argument up to "--" as a file; the options go on after it.
+        ParseCase{{"--each", "a.dat", "run", "--json", "--", "--dump", "load", "{}", "run"},
+                  With(Calls(kUnbounded, {LoadCommand{"{}"}, RunCommand{}}),
+                       [](Invocation& i) {
+                           i.eachFiles = {"a.dat", "run", "--json"};
+                           i.dumps = true;
+                       })},
+        ParseCase{{"--each", "a.dat", "--"},
+                  With(Calls(kUnbounded, {}), [](Invocation& i) { i.eachFiles = {"a.dat"}; })}));
 
 class CliUsageError : public ::testing::TestWithParam<Args> {};
 
@@ -113,18 +164,27 @@ TEST_P(CliUsageError, PrintsTheUsageAndRunsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, CliUsageError,
-    ::testing::Values(Args{}, Args{"bogus"}, Args{"RUN"}, Args{"load"}, Args{"step", "0"}, Args{"step", "-1"},
-                      Args{"step", "18446744073709551616"}, Args{"step", std::string(30, '9')}, Args{"find"},
-                      Args{"find", "16"}, Args{"find", "5", "1"}, Args{"find", "016x", "1"},
-                      Args{"find", "", "1"}, Args{"find", "8", "1", "256"},
-                      Args{"find", "8", "1", std::string(30, '7')}, Args{"--max-steps"},
-                      Args{"--max-steps", "run"}, Args{"--max-steps", "0", "run"},
-                      Args{"--max-steps", "1x", "run"}, Args{"--max-steps", "5"}, Args{"--verbose", "run"},
-                      Args{"-", "run"}, Args{"run", "--max-steps", "5"}, Args{"run", "--help"},
-                      Args{"disasm", "256"}, Args{"disasm", "0", "256"}, Args{"disasm", "5", "3"},
-                      Args{"disasm", "-1"},
-                      // The whole list is checked first: the load and run never happen.
-                      Args{"load", "a.dat", "run", "step", "x"}));
+    ::testing::Values(
+        Args{}, Args{"bogus"}, Args{"RUN"}, Args{"load"}, Args{"step", "0"}, Args{"step", "-1"},
+        Args{"step", "18446744073709551616"}, Args{"step", std::string(30, '9')}, Args{"find"},
+        Args{"find", "16"}, Args{"find", "5", "1"}, Args{"find", "016x", "1"}, Args{"find", "", "1"},
+        Args{"find", "8", "1", "256"}, Args{"find", "8", "1", std::string(30, '7')}, Args{"--max-steps"},
+        Args{"--max-steps", "run"}, Args{"--max-steps", "0", "run"}, Args{"--max-steps", "1x", "run"},
+        Args{"--max-steps", "5"}, Args{"--verbose", "run"}, Args{"-", "run"}, Args{"run", "--max-steps", "5"},
+        Args{"run", "--help"}, Args{"disasm", "256"}, Args{"disasm", "0", "256"}, Args{"disasm", "5", "3"},
+        Args{"disasm", "-1"},
+        // The whole list is checked first: the load and run never happen.
+        Args{"load", "a.dat", "run", "step", "x"},
+        // The debugging commands and options.
+        Args{"back", "0"}, Args{"break"}, Args{"break", "256"}, Args{"break", "-1"}, Args{"until"},
+        Args{"until", "x"}, Args{"expect"}, Args{"expect", "R1"}, Args{"expect", "R1="}, Args{"expect", "=5"},
+        Args{"expect", "R3=1"}, Args{"expect", "r1=1"}, Args{"expect", "M=1"}, Args{"expect", "M256=1"},
+        Args{"expect", "M-1=1"}, Args{"expect", "R1=65536"}, Args{"expect", "R1=-32769"},
+        Args{"expect", "RA=256"}, Args{"expect", "RA=-1"}, Args{"expect", "RP=8"}, Args{"expect", "C=2"},
+        Args{"expect", "R1=08"}, Args{"expect", "R1=1x"}, Args{"expect", "R1=--1"},
+        Args{"expect", "R1=" + std::string(20, '9')}, Args{"--trace="}, Args{"--trace=f", "--traces", "run"},
+        Args{"--each"}, Args{"--each", "a.dat"}, Args{"--each", "a.dat", "run"}, Args{"--each", "--", "run"},
+        Args{"--json"}, Args{"run", "--json"}));
 
 TEST(CliHelp, PrintsTheUsageOnStdout) {
     for (const Args& args : {Args{"--help"}, Args{"--max-steps", "3", "--help", "bogus"}}) {
@@ -278,6 +338,181 @@ TEST_F(CliTest, FailedCommandEndsTheRunWithItsMessageAndTheDump) {
     // What the broken file stored before its bad line stays.
     EXPECT_EQ(Lines(RunInProcess({"load", broken}).out)[9 + 20],
               "14 (20)\t0000\t0\t000\t000\t00001\t1\t0001\t1");
+}
+
+// --- Debugging commands ----------------------------------------------------
+
+// Counts in R1 without end: 10 add 1, 11 store into cell 21, 12 jump to 10.
+constexpr const char* kCounter = "SA 10\n030024\n020025\n140012\nSA 20\n1\nRA 10\n";
+
+TEST_F(CliTest, BackBreakUntilAndExpect) {
+    const std::string counter = File("counter.dat", kCounter);
+    struct Case {
+        Args commands;  // after loading the counter
+        int status;
+        std::string err;
+        const char* sak;
+    } const cases[] = {
+        {{"step", "7", "back", "expect", "R1=2", "back", "6", "expect", "R1=0", "expect", "M21=0"},
+         0,
+         "",
+         "SAK(10)=10; SAK(16)=0A; SAK(2)=00001010"},
+        {{"step", "3", "back", "4", "step"},
+         1,
+         "Шаг назад невозможен: запрошено шагов назад 4, в истории команд 3\n",
+         "SAK(10)=10; SAK(16)=0A; SAK(2)=00001010"},
+        {{"break", "12", "run", "expect", "R1=1", "run", "expect", "R1=2", "expect", "M21=2"},
+         0,
+         "",
+         "SAK(10)=12; SAK(16)=0C; SAK(2)=00001100"},
+        {{"until", "11", "until", "11", "expect", "R1=2", "expect", "SAK=013"},
+         0,
+         "",
+         "SAK(10)=11; SAK(16)=0B; SAK(2)=00001011"},
+        {{"--max-steps", "5", "until", "200"},
+         3,
+         "Достигнут предел числа шагов (5): команда останова не выполнена\n",
+         "SAK(10)=12; SAK(16)=0C; SAK(2)=00001100"},
+        // Every failed expectation is told, the commands go on, the status is 5.
+        {{"step", "3", "expect", "R1=2", "expect", "R1=1", "expect", "M21=0177777", "expect", "Z=1", "step"},
+         5,
+         "Не выполнено ожидание R1=2: фактическое значение 1\n"
+         "Не выполнено ожидание M21=0177777: фактическое значение 1 (01)\n"
+         "Не выполнено ожидание Z=1: фактическое значение 0\n",
+         "SAK(10)=11; SAK(16)=0B; SAK(2)=00001011"},
+        // A failure that ends the commands gives its own status.
+        {{"expect", "R1=5", "back"},
+         1,
+         "Не выполнено ожидание R1=5: фактическое значение 0\n"
+         "Шаг назад невозможен: запрошено шагов назад 1, в истории команд 0\n",
+         "SAK(10)=10; SAK(16)=0A; SAK(2)=00001010"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.commands));
+        Args args;
+        auto commands = c.commands.begin();
+        if (*commands == "--max-steps") {
+            args = {commands[0], commands[1]};
+            commands += 2;
+        }
+        args.insert(args.end(), {"load", counter});
+        args.insert(args.end(), commands, c.commands.end());
+        const Result r = RunInProcess(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        const auto lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), kDumpLines);
+        EXPECT_EQ(lines[kSakLine], c.sak);
+    }
+}
+
+TEST_F(CliTest, ExpectationsOnEveryRegisterAndFlag) {
+    // R1 := -3 from cell 30, R2 := 7 from cell 31, R2 := R2 - 7: Z set.
+    const std::string file = File("p.dat", "SA 10\n010036\n014037\n044037\n0\nSA 30\n177775\n7\nRA 10\n");
+    const Result good =
+        RunInProcess({"load",       file,     "run",      "expect", "RA=13", "expect", "PC=31", "expect",
+                      "SAK=14",     "expect", "RS=0",     "expect", "RK=0",  "expect", "R1=-3", "expect",
+                      "R1=0177775", "expect", "R1=65533", "expect", "R2=0",  "expect", "RP=2",  "expect",
+                      "C=0",        "expect", "Z=1",      "expect", "S=0",   "expect", "M30=-3"});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(good.err, "");
+    const Result bad = RunInProcess({"load", file, "run", "expect", "RA=30", "expect", "RP=3"});
+    EXPECT_EQ(bad.status, 5);
+    EXPECT_EQ(bad.err,
+              "Не выполнено ожидание RA=30: фактическое значение 13\n"
+              "Не выполнено ожидание RP=3: фактическое значение 2\n");
+}
+
+TEST_F(CliTest, TraceGoesToStdoutBeforeTheDumpOrIntoItsFile) {
+    const std::string counter = File("counter.dat", kCounter);
+    const Result r = RunInProcess({"--trace", "load", counter, "step", "4", "find", "10", "1", "back"});
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4 + 3 + kDumpLines);
+    EXPECT_EQ(lines[0], "1\t10\t030024\tADD R1, 20\tRA=20 PC=20 SAK=11 RK=12308 R1=1");
+    EXPECT_EQ(lines[1], "2\t11\t020025\tST R1, 21\tRA=21 PC=21 SAK=12 RS=1 RK=8213 M21=1");
+    EXPECT_EQ(lines[2], "3\t12\t140012\tJMP 10\tRA=0 PC=10 SAK=10 RS=0 RK=49162");
+    EXPECT_EQ(lines[3], "4\t10\t030024\tADD R1, 20\tRA=20 PC=20 SAK=11 RK=12308 R1=2");
+    EXPECT_EQ(lines[4], "Искомое слово найдено по адресам:") << "in order with what else is printed";
+    EXPECT_EQ(lines[6], "15 (21)");
+    EXPECT_TRUE(lines[7].starts_with(" RA(10)=0;")) << "after the step back";
+
+    const std::string traceFile = (dir_ / "trace.txt").string();
+    const Result toFile = RunInProcess({"--trace=" + traceFile, "load", counter, "step", "4"});
+    EXPECT_EQ(toFile.status, 0);
+    EXPECT_EQ(Lines(toFile.out).size(), kDumpLines);
+    EXPECT_EQ(ReadAll(traceFile), r.out.substr(0, r.out.find("Искомое")));
+
+    const std::string folder = dir_.string();  // a folder cannot be written as a file
+    const Result refused = RunInProcess({"--trace=" + folder, "load", counter, "step", "4"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "Ошибка открытия файла трассировки \"" + folder + "\"\n");
+    EXPECT_EQ(Lines(refused.out).size(), kDumpLines);
+}
+
+TEST_F(CliTest, EachRunsTheCommandsOnAFreshMachinePerFile) {
+    const std::string counter = File("counter.dat", kCounter);
+    const std::string halts = File("halts.dat", "SA 10\n030024\n0\nSA 20\n1\nRA 10\n");
+    const std::string missing = (dir_ / "missing.dat").string();
+    const Result r = RunInProcess({"--max-steps", "100", "--each", counter, missing, halts, "--", "step", "2",
+                                   "load", "{}", "run", "expect", "R1=1"});
+    EXPECT_EQ(r.status, 3) << "the first file that failed";
+    EXPECT_EQ(r.out, counter + "\t3\t102\t0\n" + missing + "\t1\t2\t0\n" + halts + "\t0\t4\t0\n");
+    EXPECT_EQ(r.err, counter + ": Достигнут предел числа шагов (100): команда останова не выполнена\n" +
+                         missing + ": Ошибка открытия файла \"" + missing + "\"\n");
+
+    // Without a load of {}, the file is loaded first; --dump adds each dump.
+    const Result dumped = RunInProcess({"--dump", "--each", halts, halts, "--", "run", "expect", "R1=1"});
+    EXPECT_EQ(dumped.status, 0) << "each run adds 1 to the R1 of a fresh machine";
+    const auto lines = Lines(dumped.out);
+    ASSERT_EQ(lines.size(), 2 * (1 + kDumpLines));
+    EXPECT_EQ(lines[0], halts + "\t0\t2\t0");
+    EXPECT_EQ(lines[1 + kDumpLines], halts + "\t0\t2\t0");
+    EXPECT_EQ(dumped.err, "");
+}
+
+TEST_F(CliTest, JsonDumpOnEveryStatusThatPrintsADump) {
+    const std::string counter = File("counter.dat", kCounter);
+    const Result r = RunInProcess({"--json", "--max-steps", "5", "load", counter, "break", "12", "run"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with(R"({"RA":21,"PC":21,"SAK":12,"RS":1,"RK":8213,"R1":1,"R2":0,"RP":0,)"
+                                  R"("C":0,"Z":0,"S":0,"memory":[0,0,)"))
+        << r.out;
+    EXPECT_TRUE(r.out.ends_with(R"(],"halted":false,"stop":"breakpoint","executed":2,"found":[],)"
+                                R"("failed_expectations":0,"status":0})"
+                                "\n"))
+        << r.out;
+    EXPECT_EQ(Lines(r.out).size(), 1U);
+    const Result limit = RunInProcess({"--json", "--max-steps", "5", "load", counter, "run"});
+    EXPECT_EQ(limit.status, 3);
+    EXPECT_NE(limit.out.find(R"("halted":false,"stop":"step-limit","executed":5,)"), std::string::npos);
+}
+
+TEST_F(CliTest, NewCommandsMatchTheirGoldenOutputByteForByte) {
+    const std::string examples = VORN_SOURCE_DIR "/examples/";
+    struct Case {
+        Args args;
+        int status;
+        const char* golden;
+    } const cases[] = {
+        {{"--trace", "load", examples + "sum_array.dat", "run"}, 0, "sum_array_trace.txt"},
+        {{"--json", "load", examples + "sum_array.dat", "run", "find", "10", "156", "expect", "M32=156"},
+         0,
+         "sum_array_json.txt"},
+        {{"--each", examples + "muldiv.dat", examples + "search_target.dat", examples + "shifts.dat",
+          examples + "subroutine.dat", examples + "sum_array.dat", "--", "run", "expect", "M32=156"},
+         5,
+         "examples_each.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const Result r = Spawn(c.args);
+        EXPECT_EQ(r.status, c.status);
+        std::string out = r.out;  // file names as the examples folder names them
+        for (std::size_t at; (at = out.find(examples)) != std::string::npos;) out.erase(at, examples.size());
+        const std::string golden = ReadAll(VORN_SOURCE_DIR "/tests/cli_golden/" + std::string(c.golden));
+        ASSERT_FALSE(golden.empty());
+        EXPECT_EQ(out, golden);
+    }
 }
 
 // --- The real binary -------------------------------------------------------

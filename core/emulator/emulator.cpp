@@ -13,19 +13,33 @@ const CellSet kNoStops;
 
 }  // namespace
 
+std::int32_t RegisterValue(const RegisterValues& r, RegisterName name) {
+    switch (name) {
+        case RegisterName::kRA:
+            return r.RA;
+        case RegisterName::kPC:
+            return r.PC;
+        case RegisterName::kSAK:
+            return r.SAK;
+        case RegisterName::kRS:
+            return r.RS;
+        case RegisterName::kRK:
+            return r.RK;
+        case RegisterName::kR1:
+            return r.R1;
+        case RegisterName::kR2:
+            return r.R2;
+        default:
+            return r.RP;
+    }
+}
+
 std::bitset<kRegisterCount> ChangedRegisters(const RegisterValues& a, const RegisterValues& b) {
     std::bitset<kRegisterCount> changed;
-    const auto mark = [&changed](RegisterName name, bool differs) {
-        changed.set(static_cast<std::size_t>(name), differs);
-    };
-    mark(RegisterName::kRA, a.RA != b.RA);
-    mark(RegisterName::kPC, a.PC != b.PC);
-    mark(RegisterName::kSAK, a.SAK != b.SAK);
-    mark(RegisterName::kRS, a.RS != b.RS);
-    mark(RegisterName::kRK, a.RK != b.RK);
-    mark(RegisterName::kR1, a.R1 != b.R1);
-    mark(RegisterName::kR2, a.R2 != b.R2);
-    mark(RegisterName::kRP, a.RP != b.RP);
+    for (std::size_t i = 0; i < kRegisterCount; ++i) {
+        const auto name = static_cast<RegisterName>(i);
+        changed.set(i, RegisterValue(a, name) != RegisterValue(b, name));
+    }
     return changed;
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "cli/output.h"
+#include "core/machine/instruction_cycle.h"
+
+namespace vorn {
+
+// vorn-cli's trace: one line per executed instruction, its fields separated
+// by TABs: the instruction's number (from 1), the address it was fetched
+// from, its word as six octal digits, its instruction text, and what it
+// changed, blank-separated NAME=VALUE items in the memory window's order
+// (RA, PC, SAK, RS, RK, R1, R2, RP) and then Mcell=VALUE for a cell, the new
+// values in decimal (R1, R2 and cells signed). For example
+// "2\t17\t030500\tADD R1, [1, 2, 0]\tRA=48 PC=48 SAK=18 RS=48 RK=12608 R1=12".
+class TraceWriter final : public StepObserver {
+public:
+    explicit TraceWriter(Output& out) : out_(out) {}
+    void Executed(const ExecutedStep& step) override;
+
+private:
+    // The instruction text of word at cell, made once for each word a cell holds.
+    const std::string& Text(std::uint8_t cell, std::uint16_t word);
+
+    struct Cached {
+        bool made = false;
+        std::uint16_t word = 0;
+        std::string text;
+    };
+
+    Output& out_;
+    std::uint64_t number_ = 0;
+    std::array<Cached, kMemoryCells> texts_{};
+};
+
+}  // namespace vorn
