@@ -1,18 +1,46 @@
 #include "cli/trace_writer.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
 
-#include "core/emulator/emulator.h"
 #include "core/text/instruction_text.h"
 
 namespace vorn {
 namespace {
 
-constexpr const char* kRegisterNames[kRegisterCount] = {"RA", "PC", "SAK", "RS", "RK", "R1", "R2", "RP"};
+// "00" to "99", for two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
 
-char* Decimal(char* at, std::int64_t value) {
-    return std::to_chars(at, at + 24, value).ptr;
+// Decimal digits, counted first, then written from the last ones back, two
+// at a time.
+char* Decimal(char* at, std::uint64_t value) {
+    std::size_t size = 1;
+    for (std::uint64_t rest = value / 10; rest != 0; rest /= 10) ++size;
+    char* digit = at + size;
+    for (; value >= 100; value /= 100) {
+        digit -= 2;
+        std::memcpy(digit, &kDigitPairs[2 * (value % 100)], 2);
+    }
+    if (value >= 10)
+        std::memcpy(digit - 2, &kDigitPairs[2 * value], 2);
+    else
+        digit[-1] = static_cast<char>('0' + value);
+    return at + size;
+}
+
+char* Signed(char* at, std::int64_t value) {
+    if (value >= 0) return Decimal(at, static_cast<std::uint64_t>(value));
+    *at++ = '-';
+    return Decimal(at, static_cast<std::uint64_t>(-value));
 }
 
 char* Copy(char* at, const char* text, std::size_t size) {
@@ -20,12 +48,44 @@ char* Copy(char* at, const char* text, std::size_t size) {
     return at + size;
 }
 
+// The blank-separated NAME=VALUE items of one line, in the memory window's
+// order of the registers.
+struct Changes {
+    char* at;
+    const char* start = at;
+
+    void Separate() {
+        if (at != start) *at++ = ' ';
+    }
+    void Add(std::string_view name, bool changed, std::int32_t value) {
+        if (!changed) return;
+        Separate();
+        for (const char c : name) *at++ = c;
+        *at++ = '=';
+        at = Signed(at, value);
+    }
+};
+
 char* Octal6(char* at, std::uint16_t word) {
     for (int digit = 5; digit >= 0; --digit) *at++ = static_cast<char>('0' + ((word >> (3 * digit)) & 7U));
     return at;
 }
 
 }  // namespace
+
+// The number's digits are counted up in place: no division per line.
+void TraceWriter::NextNumber() {
+    for (std::size_t i = numberSize_; i-- > 0;) {
+        if (number_[i] != '9') {
+            ++number_[i];
+            return;
+        }
+        number_[i] = '0';
+    }
+    std::copy_backward(number_.begin(), number_.begin() + numberSize_, number_.begin() + numberSize_ + 1);
+    number_[0] = '1';
+    ++numberSize_;
+}
 
 const std::string& TraceWriter::Text(std::uint8_t cell, std::uint16_t word) {
     Cached& cached = texts_[cell];
@@ -37,7 +97,7 @@ void TraceWriter::Executed(const ExecutedStep& step) {
     // Longest line: 20 digits, 3, 6, an instruction text of at most 25
     // characters, eight registers and a cell of at most 11 characters each.
     char line[256];
-    char* at = Decimal(line, static_cast<std::int64_t>(++number_));
+    char* at = Copy(line, number_.data(), numberSize_);
     *at++ = '\t';
     at = Decimal(at, step.before.SAK);
     *at++ = '\t';
@@ -46,23 +106,27 @@ void TraceWriter::Executed(const ExecutedStep& step) {
     const std::string& text = Text(step.before.SAK, step.after.RK);
     at = Copy(at, text.data(), std::min<std::size_t>(text.size(), 40));
     *at++ = '\t';
-    const char* const changesStart = at;
-    const auto changed = ChangedRegisters(step.before, step.after);
-    for (std::size_t i = 0; i < kRegisterCount; ++i) {
-        if (!changed.test(i)) continue;
-        if (at != changesStart) *at++ = ' ';
-        at = Copy(at, kRegisterNames[i], std::strlen(kRegisterNames[i]));
-        *at++ = '=';
-        at = Decimal(at, RegisterValue(step.after, static_cast<RegisterName>(i)));
-    }
+    Changes changes{at};
+    const RegisterValues& a = step.before;
+    const RegisterValues& b = step.after;
+    changes.Add("RA", a.RA != b.RA, b.RA);
+    changes.Add("PC", a.PC != b.PC, b.PC);
+    changes.Add("SAK", a.SAK != b.SAK, b.SAK);
+    changes.Add("RS", a.RS != b.RS, b.RS);
+    changes.Add("RK", a.RK != b.RK, b.RK);
+    changes.Add("R1", a.R1 != b.R1, b.R1);
+    changes.Add("R2", a.R2 != b.R2, b.R2);
+    changes.Add("RP", a.RP != b.RP, b.RP);
     if (step.wrote && step.oldWord != step.newWord) {
-        if (at != changesStart) *at++ = ' ';
-        *at++ = 'M';
-        at = Decimal(at, step.cell);
-        *at++ = '=';
-        at = Decimal(at, step.newWord);
+        changes.Separate();
+        *changes.at++ = 'M';
+        changes.at = Decimal(changes.at, step.cell);
+        *changes.at++ = '=';
+        changes.at = Signed(changes.at, step.newWord);
     }
+    at = changes.at;
     *at++ = '\n';
+    NextNumber();
     out_.Append({line, static_cast<std::size_t>(at - line)});
 }
 

@@ -32,7 +32,10 @@ private:
     };
 
     Output& out_;
-    std::uint64_t number_ = 0;
+    void NextNumber();
+
+    std::array<char, 24> number_{'1'};  // the decimal digits of the next line's number
+    std::size_t numberSize_ = 1;
     std::array<Cached, kMemoryCells> texts_{};
 };
 
