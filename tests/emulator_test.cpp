@@ -322,6 +322,29 @@ TEST_F(EmulatorTest, EachCommandMarksWhatItChanged) {
     EXPECT_EQ(emulator_.LastChanges(), emulator_.LastSliceChanges());
 }
 
+TEST(ChangesBetween, MarksExactlyTheCellsAndRegistersThatDiffer) {
+    std::mt19937 random(5);
+    const std::vector<std::vector<int>> fixed = {{}, {0}, {3, 4}, {63, 64}, {127, 128, 129}, {255}, {0, 255}};
+    for (int round = 0; round < 200; ++round) {
+        std::vector<int> cells = round < static_cast<int>(fixed.size()) ? fixed[round] : std::vector<int>{};
+        for (int n = round < static_cast<int>(fixed.size()) ? 0 : 1 + random() % 12; n > 0; --n)
+            cells.push_back(static_cast<int>(random() % 256));
+        MachineState before;
+        for (Word& w : before.Memory) w = static_cast<Word>(random());
+        MachineState after = before;
+        std::bitset<kMemoryCells> expected;
+        for (const int cell : cells) {
+            if (expected.test(cell)) continue;
+            after.Memory[cell] = static_cast<Word>(before.Memory[cell] ^ (1 << (random() % 16)));
+            expected.set(cell);
+        }
+        after.R[1] = 1;
+        const StateChanges changes = ChangesBetween(before, after);
+        EXPECT_EQ(changes.cells, expected) << round;
+        EXPECT_EQ(changes.registers.to_ulong(), 1UL << static_cast<int>(RegisterName::kR2));
+    }
+}
+
 TEST_F(EmulatorTest, LoadChangesAreKnownWhenTheLoaderRefreshes) {
     const std::string name = folder_.Write("p.dat", "SA 40\n1\n").string();
     bool seen = false;

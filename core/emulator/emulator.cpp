@@ -1,6 +1,7 @@
 #include "core/emulator/emulator.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "core/text/explanation_text.h"
@@ -43,13 +44,18 @@ std::bitset<kRegisterCount> ChangedRegisters(const RegisterValues& a, const Regi
     return changed;
 }
 
-// The cells are compared 64 at a time into one mask each.
+// The cells are compared four at a time, and one by one only where four
+// differ: a command changes few cells, if any.
 StateChanges ChangesBetween(const MachineState& before, const MachineState& after) {
     StateChanges changes;
     for (std::size_t group = kMemoryCells / 64; group-- > 0;) {
         std::uint64_t mask = 0;
-        for (std::size_t i = 0; i < 64; ++i)
-            mask |= std::uint64_t{before.Memory[group * 64 + i] != after.Memory[group * 64 + i]} << i;
+        for (std::size_t i = 0; i < 64; i += 4) {
+            const Word* a = &before.Memory[group * 64 + i];
+            const Word* b = &after.Memory[group * 64 + i];
+            if (std::memcmp(a, b, 4 * sizeof(Word)) == 0) continue;
+            for (std::size_t k = 0; k < 4; ++k) mask |= std::uint64_t{a[k] != b[k]} << (i + k);
+        }
         changes.cells <<= 64;
         changes.cells |= std::bitset<kMemoryCells>(mask);
     }
