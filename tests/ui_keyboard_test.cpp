@@ -143,6 +143,7 @@ private slots:
         QTRY_VERIFY(!fileMenu->isVisible());
         Press(Qt::Key_F10);
         QTRY_VERIFY(fileMenu->isVisible());
+        QCOMPARE(fileMenu->activeAction(), fileMenu->actions().constFirst());
         Press(Qt::Key_Escape);
         QTRY_VERIFY(!fileMenu->isVisible());
     }

@@ -23,6 +23,7 @@
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
 #include "ui/application.h"
+#include "ui/file_dialog_look.h"
 #include "ui/form_look.h"
 #include "ui/message_boxes.h"
 #include "ui_Unit1.h"
@@ -111,8 +112,11 @@ void TForm1::SetUpKeyboard() {
     ui->Button1->setFocus();
     auto* openMenu = new QAction(this);
     openMenu->setShortcut(Qt::Key_F10);
-    connect(openMenu, &QAction::triggered, this,
-            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+    connect(openMenu, &QAction::triggered, this, [this] {
+        QAction* first = menuBar()->actions().constFirst();
+        menuBar()->setActiveAction(first);
+        first->menu()->setActiveAction(first->menu()->actions().constFirst());
+    });
     addAction(openMenu);
 }
 
@@ -292,6 +296,7 @@ QFileDialog& TForm1::OpenDialog1() {
         openDialog_->setNameFilters(
             {QStringLiteral("Файлы с тестами *.dat (*.dat)"), QStringLiteral("Все файлы (*)")});
         openDialog_->setDirectory(QDir::currentPath());
+        UseRussianFileTexts(*openDialog_);
     }
     return *openDialog_;
 }
@@ -306,6 +311,7 @@ QFileDialog& TForm1::SourceDialog() {
         sourceDialog_->setNameFilters(
             {QStringLiteral("Исходные тексты (*.vasm)"), QStringLiteral("Все файлы (*)")});
         sourceDialog_->setDirectory(QDir::currentPath());
+        UseRussianFileTexts(*sourceDialog_);
     }
     return *sourceDialog_;
 }
@@ -318,7 +324,10 @@ void TForm1::NAsmClick() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    const std::string source = dialog.selectedFiles().constFirst().toStdString();
+    AssembleFile(dialog.selectedFiles().constFirst().toStdString());
+}
+
+void TForm1::AssembleFile(const std::string& source) {
     const AssembleAndLoadOutcome outcome = AssembleAndLoad(emulator_, source, hooks_);
     ShowOperationError(AssembleErrorText(source, outcome));
 }

@@ -45,6 +45,10 @@ public:
     // relative to the working directory (UTF-8).
     void LoadFile(const std::string& fileName);
 
+    // Assembles a source (a path, UTF-8) beside itself and loads the test
+    // file it gives, as Файл → Ассемблировать и загрузить... does.
+    void AssembleFile(const std::string& source);
+
     // Switches the twelve controls of Run, Step, Word search and Memory window.
     void SetProgramCommands(bool enabled);
 

@@ -1,0 +1,69 @@
+#include "ui/file_dialog_look.h"
+
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
+
+namespace vorn {
+namespace {
+
+// The columns of the dialog's detail view.
+constexpr int kSizeColumn = 1;
+constexpr int kTypeColumn = 2;
+constexpr int kDateColumn = 3;
+constexpr int kColumnPadding = 24;
+constexpr QSize kDialogSize{760, 460};
+
+class RussianFileTexts : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr) {
+            return QIdentityProxyModel::data(index, role);
+        }
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kTypeColumn && files->isDir(source)) {
+            return QStringLiteral("Папка");
+        }
+        if (index.column() == kSizeColumn && !files->isDir(source)) {
+            return SizeText(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static QString SizeText(qint64 bytes) {
+        if (bytes < 1024) {
+            return QStringLiteral("%1 байт").arg(bytes);
+        }
+        return QLocale(QLocale::Russian, QLocale::Russia)
+            .formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
+    }
+};
+
+}  // namespace
+
+void UseRussianFileTexts(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new RussianFileTexts(&dialog));
+    dialog.resize(kDialogSize);
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (details == nullptr) {
+        return;
+    }
+    const QFontMetrics metrics(details->font());
+    const auto fit = [&](int column, const QString& widest) {
+        details->header()->resizeSection(column, metrics.horizontalAdvance(widest) + kColumnPadding);
+    };
+    fit(kSizeColumn, QStringLiteral("1023,99 кБ"));
+    fit(kTypeColumn, QStringLiteral("Текстовый документ"));
+    fit(kDateColumn, QStringLiteral("Дата изменения"));
+}
+
+}  // namespace vorn

@@ -1,0 +1,117 @@
+#include "ui/start_up.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+#include <string_view>
+
+#include "ui/Unit1.h"
+
+namespace vorn {
+namespace {
+
+void Print(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+StartRequest Refusal(const QString& message) {
+    return {StartRequest::Action::Refuse, std::nullopt,
+            QStringLiteral("vorn: %1\nПодробнее: vorn --help\n").arg(message)};
+}
+
+}  // namespace
+
+QString StartHelpText() {
+    return QStringLiteral(
+        "Использование: vorn [ФАЙЛ]\n"
+        "Эмулятор учебной машины Vorn: загрузка тестовых файлов, выполнение программы\n"
+        "целиком или по шагам, окно памяти и регистров, поиск слова в памяти.\n"
+        "\n"
+        "  ФАЙЛ         тестовый файл (.dat), который загружается сразу после запуска,\n"
+        "               как если бы его выбрали в окне открытия файла; исходный текст\n"
+        "               на ассемблере (.vasm) ассемблируется и загружается\n"
+        "  -h, --help   показать эту справку и выйти\n"
+        "  --version    показать версию и выйти\n"
+        "\n"
+        "Без ФАЙЛА программа запускается с пустой памятью; список тестовых файлов\n"
+        "показывает файлы .dat рабочего каталога. Без графического экрана работает\n"
+        "vorn-cli (см. vorn-cli --help).\n");
+}
+
+QString StartVersionText() {
+    return QStringLiteral("vorn (эмулятор машины Vorn) %1\n").arg(QStringLiteral(VORN_VERSION));
+}
+
+StartRequest ParseEarlyArguments(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            break;
+        }
+        if (argument == "--help" || argument == "-h") {
+            return {StartRequest::Action::PrintHelp, std::nullopt, {}};
+        }
+        if (argument == "--version") {
+            return {StartRequest::Action::PrintVersion, std::nullopt, {}};
+        }
+    }
+    return {};
+}
+
+StartRequest ParseStartArguments(const QStringList& arguments) {
+    StartRequest request;
+    bool optionsEnd = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!optionsEnd && argument == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (!optionsEnd && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            return Refusal(QStringLiteral("неизвестный параметр «%1»").arg(argument));
+        } else if (request.file) {
+            return Refusal(QStringLiteral("можно открыть только один файл"));
+        } else {
+            request.file = argument;
+        }
+    }
+    return request;
+}
+
+std::optional<int> Answer(const StartRequest& request) {
+    switch (request.action) {
+        case StartRequest::Action::Start:
+            return std::nullopt;
+        case StartRequest::Action::PrintHelp:
+            Print(stdout, StartHelpText());
+            return 0;
+        case StartRequest::Action::PrintVersion:
+            Print(stdout, StartVersionText());
+            return 0;
+        case StartRequest::Action::Refuse:
+            Print(stderr, request.message);
+            return 2;
+    }
+    return 2;
+}
+
+void UseRussianLocale() {
+    // The toolkit takes the language of the standard dialogs' sizes and dates
+    // from the environment; LC_ALL names it before anything else there.
+    qputenv("LC_ALL", "ru_RU.UTF-8");
+}
+
+void LoadAtStart(TForm1& mainWindow, const QString& file) {
+    const QFileInfo info(file);
+    const std::string path = info.absoluteFilePath().toStdString();
+    const bool source = info.suffix().compare(QLatin1String("vasm"), Qt::CaseInsensitive) == 0;
+    QTimer::singleShot(0, &mainWindow, [&mainWindow, path, source] {
+        if (source) {
+            mainWindow.AssembleFile(path);
+        } else {
+            mainWindow.LoadFile(path);
+        }
+    });
+}
+
+}  // namespace vorn
