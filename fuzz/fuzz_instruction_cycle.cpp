@@ -2,7 +2,8 @@
 // is checked against what holds for every instruction word: the registers
 // the fetch and the operation leave (RA, RS, RK, PC, SAK), the cells that may
 // change, the flags; then the bounded run loop must stop within its bound and
-// agree with as many single steps.
+// agree with as many single steps; so must a run that stops before cells,
+// and the observed run must tell every instruction it executes.
 #include <cstddef>
 #include <cstdint>
 
@@ -98,6 +99,49 @@ bool CheckedStep(MachineState& state) {
     return halted;
 }
 
+// Replays the reported instructions on a copy of the start.
+struct Replay : StepObserver {
+    MachineState state;
+    std::uint64_t count = 0;
+    void Executed(const ExecutedStep& step) override {
+        Require(RegistersOf(state) == step.before, "an instruction reported from other registers");
+        Require(!step.wrote || state.Memory[step.cell] == step.oldWord,
+                "a write reported with another old word");
+        if (step.wrote) state.Memory[step.cell] = step.newWord;
+        const RegisterValues& a = step.after;
+        state.RA = a.RA, state.SAK = a.SAK, state.RS = a.RS, state.RK = a.RK;
+        state.R = {a.R1, a.R2}, state.PC = a.PC, state.RP = a.RP;
+        ++count;
+    }
+};
+
+// A run that stops before a cell: the cells named by the low bytes of cells 1
+// and 2. It must end as many single steps do, stopped only at such a cell, and
+// its observed twin must tell every instruction.
+void CheckStoppingRun(const MachineImage& image) {
+    CellSet stops;
+    stops.set(static_cast<std::uint8_t>(image.state.Memory[1]));
+    stops.set(static_cast<std::uint8_t>(image.state.Memory[2]));
+    const bool checkFirst = (image.bound & 1U) != 0;
+    MachineState run = image.state;
+    const RunOutcome outcome = RunProgramUntil(run, image.bound, stops, checkFirst);
+    Require(outcome.steps <= image.bound, "the stopping run went past its bound");
+    Require(!outcome.stopped || (stops[run.SAK] && (checkFirst || outcome.steps > 0)),
+            "a stop at another cell");
+    Require(!(outcome.stopped && outcome.halted), "both stopped and halted");
+    MachineState stepped = image.state;
+    for (std::uint64_t i = 0; i < outcome.steps; ++i) ExecuteStep(stepped);
+    Require(run == stepped, "the stopping run and single steps left different states");
+    Replay replay;
+    replay.state = image.state;
+    MachineState observed = image.state;
+    const RunOutcome told = RunProgramObserved(observed, image.bound, stops, checkFirst, replay);
+    Require(told.steps == outcome.steps && told.halted == outcome.halted && told.stopped == outcome.stopped,
+            "the observed run ended otherwise");
+    Require(replay.count == told.steps && replay.state == observed && observed == run,
+            "the observed run told another story");
+}
+
 }  // namespace
 }  // namespace vorn::fuzz
 
@@ -119,5 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(outcome.halted || outcome.steps == image.bound, "the run stopped early without a halt");
     fuzz::Require(outcome.halted == halted && outcome.steps == steps, "the run and single steps disagree");
     fuzz::Require(run == stepped, "the run and single steps left different states");
+    fuzz::CheckStoppingRun(image);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <tuple>
+#include <vector>
 
 #include "core/machine/instruction_cycle.h"
 
@@ -273,6 +274,82 @@ TEST(InstructionCycle, NonHaltingProgramRunsExactlyTheBound) {
     EXPECT_FALSE(outcome.halted);
     EXPECT_EQ(outcome.steps, 1'000'000U);
     EXPECT_EQ(s.SAK, 10);
+}
+
+// The countdown stopped before cells of a set: 20 load, 21 subtract, 22 jump
+// if Z to 30, 23 jump to 21, 30 halt.
+struct StopRow {
+    std::vector<int> stops;
+    bool checkFirst;
+    std::uint64_t bound;
+    RunOutcome outcome;
+    std::uint8_t sak;
+};
+
+class RunUntilStops : public ::testing::TestWithParam<StopRow> {};
+
+TEST_P(RunUntilStops, StopBeforeTheCellAndNeverAtTheBound) {
+    const StopRow& row = GetParam();
+    CellSet stops;
+    for (const int cell : row.stops) stops.set(static_cast<std::size_t>(cell));
+    MachineState s = CountdownProgram();
+    const RunOutcome outcome = RunProgramUntil(s, row.bound, stops, row.checkFirst);
+    EXPECT_EQ(outcome.halted, row.outcome.halted);
+    EXPECT_EQ(outcome.stopped, row.outcome.stopped);
+    EXPECT_EQ(outcome.steps, row.outcome.steps);
+    EXPECT_EQ(s.SAK, row.sak);
+    MachineState stepped = CountdownProgram();
+    for (std::uint64_t i = 0; i < outcome.steps; ++i) ExecuteStep(stepped);
+    EXPECT_EQ(Registers(stepped), Registers(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunUntilStops,
+    ::testing::Values(StopRow{{}, true, 1000, {true, 16, false}, 31},
+                      StopRow{{21}, false, 1000, {false, 1, true}, 21},
+                      StopRow{{20}, false, 1000, {true, 16, false}, 31},  // the first is not checked
+                      StopRow{{20}, true, 1000, {false, 0, true}, 20},
+                      StopRow{{22}, false, 2, {false, 2, false}, 22},  // the bound comes first
+                      StopRow{{30, 31}, false, 1000, {false, 15, true}, 30},
+                      StopRow{{23}, false, 0, {false, 0, false}, 20}));
+
+// Tells each instruction: its registers before and after, and what it wrote.
+struct StepLog : StepObserver {
+    std::vector<ExecutedStep> steps;
+    void Executed(const ExecutedStep& step) override { steps.push_back(step); }
+};
+
+TEST(InstructionCycle, ObservedRunTellsEveryInstructionAndItsWrite) {
+    MachineState s = CountdownProgram();
+    s.Memory[23] = Instr(10, 0, 0, 0, 24);  // call 24 instead of the jump back
+    s.Memory[24] = Instr(2, 0, 0, 0, 12);   // M[12] := R1
+    s.Memory[25] = Instr(12, 0, 0, 0, 21);  // goto 21
+    const MachineState start = s;
+    StepLog log;
+    CellSet none;
+    const RunOutcome outcome = RunProgramObserved(s, 1000, none, true, log);
+    ASSERT_TRUE(outcome.halted);
+    ASSERT_EQ(log.steps.size(), outcome.steps);
+    RegisterValues previous = RegistersOf(start);
+    int calls = 0, stores = 0;
+    for (const ExecutedStep& step : log.steps) {
+        EXPECT_EQ(step.before, previous);
+        previous = step.after;
+        if (step.wrote && step.cell == kLinkCell) {
+            ++calls;
+            EXPECT_EQ(step.newWord, 24);
+        } else if (step.wrote) {
+            ++stores;
+            EXPECT_EQ(step.cell, 12);
+            EXPECT_EQ(step.newWord, step.after.R1);
+        }
+    }
+    EXPECT_EQ(previous, RegistersOf(s));
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(stores, 4);
+    MachineState plain = start;
+    EXPECT_EQ(RunProgramFor(plain, 1000).steps, outcome.steps);
+    EXPECT_EQ(plain.Memory, s.Memory);
 }
 
 TEST(InstructionCycle, SetFlagsGivesTheLowHalfAndMarksOverflow) {
