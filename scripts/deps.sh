@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
-    dpkg-dev file desktop-file-utils libxml2-utils groff-base man-db
+    dpkg-dev file desktop-file-utils libxml2-utils groff-base man-db lintian
 )
 packages+=("$@")
 

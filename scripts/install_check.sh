@@ -35,7 +35,8 @@ gui=false
 if grep -qx 'VORN_BUILD_GUI:BOOL=ON' "$build/CMakeCache.txt"; then gui=true; fi
 # Manual pages are compressed when the build found gzip.
 man=.1
-if grep -q '^VORN_GZIP:FILEPATH=/' "$build/CMakeCache.txt"; then man=.1.gz; fi
+gz=
+if grep -q '^VORN_GZIP:FILEPATH=/' "$build/CMakeCache.txt"; then man=.1.gz; gz=.gz; fi
 
 stage=$work/stage
 root=$stage/usr
@@ -46,11 +47,12 @@ if ! DESTDIR=$stage "$cmake" --install "$build" --prefix /usr >"$work/install.lo
 fi
 examples=$root/share/vorn/examples
 pages=(vorn-cli)
-files=(bin/vorn-cli share/vorn/examples/sum_array.dat share/man/man1/vorn-cli$man)
+files=(bin/vorn-cli share/vorn/examples/sum_array.dat share/man/man1/vorn-cli$man
+       share/doc/vorn/copyright share/doc/vorn/changelog.Debian$gz)
 if $gui; then
     pages+=(vorn)
     files+=(bin/vorn share/applications/vorn.desktop share/icons/hicolor/scalable/apps/vorn.svg
-            share/man/man1/vorn$man)
+            share/man/man1/vorn$man share/mime/packages/vorn.xml)
 fi
 for f in "${files[@]}"; do
     check "installed $f" test -s "$root/$f"
@@ -79,6 +81,22 @@ if $gui; then
     check "desktop entry names the installed icon ($icon_name)" \
         test -f "$root/share/icons/hicolor/scalable/apps/$icon_name.svg"
     check "icon is well-formed SVG" xmllint --noout "$root/share/icons/hicolor/scalable/apps/vorn.svg"
+    check "desktop entry passes the file it opens (%f)" grep -qx 'Exec=vorn %f' "$entry"
+    mime=$root/share/mime/packages/vorn.xml
+    check "MIME type file is well-formed" xmllint --noout "$mime"
+    # The types the entry claims are those the package defines: the assembler
+    # source, nothing for .dat.
+    claimed=$(sed -n 's/^MimeType=//p' "$entry" | tr ';' '\n' | sed '/^$/d')
+    defined=$(grep -o 'mime-type type="[^"]*"' "$mime" | sed 's/.*="//; s/"$//')
+    check "desktop entry claims the package's MIME type ($claimed)" test "$claimed" = "$defined"
+    check "MIME type globs .vasm" grep -qF '<glob pattern="*.vasm"/>' "$mime"
+    check "MIME type claims no .dat" fails grep -qF '<glob pattern="*.dat"' "$mime"
+    # --help and --version work with no display at all.
+    without_display() {
+        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/bin/vorn" "$1" | grep -q "$2"
+    }
+    check "installed vorn --help works without a display" without_display --help '^Использование: vorn \[ФАЙЛ\]'
+    check "installed vorn --version works without a display" without_display --version '^vorn .* [0-9]'
 fi
 
 for page in "${pages[@]}"; do
@@ -115,6 +133,14 @@ if "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cp
         fi
     done
     check "packaged vorn-cli leaves 156 in cell 32 and R1" sum_is_156 "$work/unpacked/usr"
+    check "package's copyright file names the MIT (Expat) licence" \
+        grep -qx 'License: Expat' "$work/unpacked/usr/share/doc/vorn/copyright"
+    # lintian, where it is installed (apt-get install lintian): no errors.
+    if command -v lintian >/dev/null; then
+        lintian --allow-root "$deb" >"$work/lintian.txt" 2>&1 || true
+        check "lintian reports no error" fails grep '^E: ' "$work/lintian.txt"
+        grep '^[EW]: ' "$work/lintian.txt" >&2 || true
+    fi
 else
     cat "$work/cpack.log" >&2
     fail "cpack makes the Debian package"
