@@ -3,6 +3,7 @@
 // command changed, step back, run to the cursor, the animated run and the
 // commands that stop it.
 #include <QAction>
+#include <QBrush>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,6 +55,22 @@ private:
     }
     QString StopLine() { return Form5().findChild<QLabel*>("Label5")->text(); }
     bool Animating() { return Entry("N23")->isChecked(); }
+    bool GridMarked(int row) {
+        return session_->Grid()->model()->index(row, 3).data(Qt::BackgroundRole).isValid();
+    }
+    bool ListingMarked(int row) {
+        return Listing()->model()->index(row, 2).data(Qt::BackgroundRole).isValid();
+    }
+    // The register lines by register, in the order of the window: RA, PC,
+    // SAK, RS, RK, R1, R2, RP, and the flags line.
+    QList<bool> MarkedLines() {
+        QList<bool> marked;
+        for (const char* name : {"Label10", "Label18", "Label11", "Label12", "Label13", "Label14", "Label15",
+                                 "Label16", "Label17"}) {
+            marked << Form2().findChild<QLabel*>(name)->autoFillBackground();
+        }
+        return marked;
+    }
     void SelectListingRow(int row) {
         Listing()->selectionModel()->setCurrentIndex(
             Listing()->model()->index(row, 0),
@@ -185,6 +202,97 @@ private slots:
         QCOMPARE(ListingText(12, 0), kBreakpointMark);
     }
 
+    void changesAreMarkedUntilTheNextCommand() {
+        session_->Load(kCopyProgram);
+        Form2().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form2()));
+        // The load wrote cells 8 to 12 and SAK; cells 10 and 11 kept their 0.
+        for (int row : {8, 9, 12}) QVERIFY(GridMarked(row) && ListingMarked(row));
+        for (int row : {7, 10, 11, 13}) QVERIFY(!GridMarked(row) && !ListingMarked(row));
+        QCOMPARE(session_->Grid()->model()->index(8, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 vorn::ChangeMarkColour());
+        // Step: LD R1 from cell 12 changes no cell.
+        session_->Control<QPushButton>("Button3")->click();
+        for (int row = 0; row < 256; ++row)
+            QVERIFY2(!GridMarked(row) && !ListingMarked(row), qPrintable(QString::number(row)));
+        QList<bool> lines = MarkedLines();
+        QVERIFY(lines[2] && lines[5]);    // SAK and R1
+        QVERIFY(!lines[6] && !lines[8]);  // R2 and the flags
+        const QLabel* r1 = Form2().findChild<QLabel*>("Label14");
+        QCOMPARE(r1->palette().color(QPalette::Window), vorn::ChangeMarkColour());
+        QCOMPARE(r1->width(), r1->fontMetrics().horizontalAdvance(r1->text()));
+        // Step: ST R1 into cell 13.
+        session_->Control<QPushButton>("Button3")->click();
+        QVERIFY(GridMarked(13) && ListingMarked(13));
+        lines = MarkedLines();
+        QVERIFY(lines[2] && !lines[5]);
+        QCOMPARE(session_->GridText(13, 8), QString("511"));
+    }
+
+    void stepBackUndoesTheLastInstructionAndMarksWhatItRestored() {
+        session_->Load(kCopyProgram);
+        for (int i = 0; i < 2; ++i) session_->Control<QPushButton>("Button3")->click();
+        QCOMPARE(session_->GridText(13, 8), QString("511"));
+        QVERIFY(Entry("N21")->isEnabled());
+        Entry("N21")->trigger();
+        QCOMPARE(int{Form1().State().SAK}, 9);
+        QCOMPARE(session_->GridText(13, 8), QString("0"));
+        QVERIFY(GridMarked(13));
+        QCOMPARE(session_->Grid()->selectionModel()->selectedRows().front().row(), 9);
+        Entry("N21")->trigger();
+        QCOMPARE(int{Form1().State().SAK}, 8);
+        QCOMPARE(int{Form1().State().R[0]}, 0);
+        QVERIFY(!Entry("N21")->isEnabled());
+    }
+
+    void runsStopAtBreakpointsAndTheCursor_data() {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QList<int>>("breakpoints");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("sak");
+        QTest::addColumn<QString>("stop");
+        const QByteArray copy = kCopyProgram;
+        const QString halt = "Выполнена команда останова.";
+        const QString at9 = "Остановлено на точке останова в ячейке 09 (9).";
+        QTest::addRow("Run, no breakpoint") << copy << "N5" << QList<int>{} << 8 << 11 << halt;
+        QTest::addRow("Run, breakpoint") << copy << "N5" << QList<int>{9} << 8 << 9 << at9;
+        QTest::addRow("Run from a breakpoint") << copy << "N5" << QList<int>{8} << 8 << 11 << halt;
+        QTest::addRow("Run, endless loop")
+            << QByteArray(kCountingLoop) << "N5" << QList<int>{9} << 8 << 9 << at9;
+        QTest::addRow("to the cursor")
+            << copy << "N22" << QList<int>{} << 10 << 10 << "Достигнута ячейка курсора 0A (10).";
+        QTest::addRow("to the cursor past a breakpoint") << copy << "N22" << QList<int>{9} << 10 << 9 << at9;
+        QTest::addRow("animation, breakpoint") << copy << "N23" << QList<int>{9} << 8 << 9 << at9;
+        QTest::addRow("animation to the cursor")
+            << copy << "N23" << QList<int>{} << 10 << 10 << "Достигнута ячейка курсора 0A (10).";
+        QTest::addRow("animation, cursor at SAK") << copy << "N23" << QList<int>{} << 8 << 11 << halt;
+    }
+
+    void runsStopAtBreakpointsAndTheCursor() {
+        QFETCH(QByteArray, program);
+        QFETCH(QString, command);
+        QFETCH(QList<int>, breakpoints);
+        QFETCH(int, cursor);
+        QFETCH(int, sak);
+        QFETCH(QString, stop);
+        session_->Load(program);
+        ShowDebugger();
+        SetSpeed(1000);
+        for (int cell : breakpoints) {
+            SelectListingRow(cell);
+            Entry("N24")->trigger();
+        }
+        SelectListingRow(cursor);
+        Entry(command)->trigger();
+        QTRY_VERIFY(!Animating());
+        QCOMPARE(int{Form1().State().SAK}, sak);
+        QCOMPARE(Form1().findChild<QProgressDialog*>(), nullptr);
+        QVERIFY2(StopLine().startsWith(stop + " Выполнено команд: "), qPrintable(StopLine()));
+        QCOMPARE(ListingText(sak, 0).endsWith(kSakMark), true);
+        QCOMPARE(session_->Grid()->selectionModel()->selectedRows().front().row(), sak);
+    }
+
     void speedControlsGoTogether() {
         auto* spin = Form5().findChild<QSpinBox*>("SpinEdit1");
         auto* slider = Form5().findChild<QSlider*>("TrackBar1");
@@ -208,6 +316,8 @@ private slots:
         QCOMPARE(session_->GridText(13, 8), QString("511"));
         QCOMPARE(ListingText(11, 0), kSakMark);
         QVERIFY(StopLine().startsWith("Выполнена команда останова."));
+        // Once it has ended, the marks show all that the animated run changed.
+        QVERIFY(GridMarked(13) && ListingMarked(13));
     }
 
     void animationStepsAtTheChosenSpeed() {
@@ -240,7 +350,6 @@ private slots:
         SetSpeed(5);
         Entry("N23")->trigger();
         QVERIFY(Animating());
-        const int sakBefore = Form1().State().SAK;
         if (command == "load") {
             Form1().LoadFile("program.dat");
             QCOMPARE(int{Form1().State().SAK}, 8);
@@ -251,12 +360,10 @@ private slots:
                     dialog->cancel();
                 }
             });
-            Entry(command)->setEnabled(true);
             Entry(command)->trigger();
         } else {
-            Entry(command)->setEnabled(true);
+            QVERIFY(Entry(command)->isEnabled());
             Entry(command)->trigger();
-            Q_UNUSED(sakBefore);
         }
         QVERIFY(!Animating());
         QTest::qWait(300);  // no step comes after the command

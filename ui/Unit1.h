@@ -100,6 +100,7 @@ private:
     void StopAnimation();
     void AnimationEnded(const RunReport& report);
     void ShowChanges();
+    const StateChanges& ShownChanges() const;
     void ShowRunStop(const RunReport& report);
     void SetDebugCommands(bool programLoaded);
     void UpdateDebugCommands();

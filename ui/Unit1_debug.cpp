@@ -22,7 +22,7 @@ void TForm1::AttachDebugger(TForm5* debugger) {
     connect(debugger_, &TForm5::animationSpeedChanged, &animation_, &ProgramAnimation::SetSpeed);
     connect(debugger_, &TForm5::breakpointToggled, this,
             [this](std::uint8_t cell) { GuardedCall([&] { ToggleBreakpoint(cell); }); });
-    debugger_->Refresh(emulator_);
+    debugger_->Refresh(emulator_, ShownChanges());
 }
 
 void TForm1::BindDebugCommands() {
@@ -86,7 +86,7 @@ void TForm1::N24Click() {
 
 void TForm1::N25Click() {
     emulator_.ClearBreakpoints();
-    debugger_->Refresh(emulator_);
+    debugger_->Refresh(emulator_, ShownChanges());
     UpdateDebugCommands();
 }
 
@@ -111,7 +111,7 @@ void TForm1::PlaceDebugger() {
 
 void TForm1::ToggleBreakpoint(std::uint8_t cell) {
     emulator_.ToggleBreakpoint(cell);
-    debugger_->Refresh(emulator_);
+    debugger_->Refresh(emulator_, ShownChanges());
     UpdateDebugCommands();
 }
 
@@ -119,15 +119,22 @@ void TForm1::StopAnimation() {
     animation_.Stop();
 }
 
+// The marks go from the last instruction to all that the animated run changed.
 void TForm1::AnimationEnded(const RunReport& report) {
-    UpdateDebugCommands();
+    ShowChanges();
     ShowRunStop(report);
+}
+
+// What the last command changed; while an animated run goes on, what its
+// last instructions changed.
+const StateChanges& TForm1::ShownChanges() const {
+    return animation_.Running() ? emulator_.LastSliceChanges() : emulator_.LastChanges();
 }
 
 // What the last command changed, in the memory window and the debugger.
 void TForm1::ShowChanges() {
-    memoryWindow_->MarkChanges(emulator_.LastChanges());
-    debugger_->Refresh(emulator_);
+    memoryWindow_->MarkChanges(ShownChanges());
+    debugger_->Refresh(emulator_, ShownChanges());
     debugger_->ClearRunStop();
     UpdateDebugCommands();
 }

@@ -126,8 +126,8 @@ void TForm5::UseCommands(const std::array<QAction*, 5>& commands) {
     }
 }
 
-void TForm5::Refresh(const Emulator& emulator) {
-    listing_->Show(emulator);
+void TForm5::Refresh(const Emulator& emulator, const StateChanges& changes) {
+    listing_->Show(emulator, changes.cells);
     recent_->Show(emulator.RecentInstructions(RecentInstructionsModel::kRows));
     ShowExplanation(emulator.ExplainNext());
     if (emulator.State().SAK != sak_) {

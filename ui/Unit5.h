@@ -31,8 +31,9 @@ public:
     explicit TForm5(QWidget* parent = nullptr);
     ~TForm5() override;
 
-    // Shows the machine, the marks and the history as the emulator holds them.
-    void Refresh(const Emulator& emulator);
+    // Shows the machine, the breakpoints and the history as the emulator
+    // holds them, and the changed cells marked.
+    void Refresh(const Emulator& emulator, const StateChanges& changes);
 
     // Says why the run ended and how many instructions it executed; an empty
     // report line for commands that are no run.

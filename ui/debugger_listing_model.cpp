@@ -86,10 +86,9 @@ void DebuggerListingModel::WriteWord(std::size_t cell, std::uint16_t word) {
     row.instructionText = InstructionColumnText(word);
 }
 
-void DebuggerListingModel::Show(const Emulator& emulator) {
+void DebuggerListingModel::Show(const Emulator& emulator, const std::bitset<kMemoryCells>& changed) {
     const MachineState& state = emulator.State();
-    std::bitset<kMemoryCells> repaint =
-        (breakpoints_ ^ emulator.Breakpoints()) | (changed_ ^ emulator.LastChanges().cells);
+    std::bitset<kMemoryCells> repaint = (breakpoints_ ^ emulator.Breakpoints()) | (changed_ ^ changed);
     for (std::size_t cell = 0; cell < rows_.size(); ++cell) {
         const std::uint16_t word = Pattern(state.Memory[cell]);
         if (word != rows_[cell].word) {
@@ -100,7 +99,7 @@ void DebuggerListingModel::Show(const Emulator& emulator) {
     repaint.set(sak_);
     repaint.set(state.SAK);
     breakpoints_ = emulator.Breakpoints();
-    changed_ = emulator.LastChanges().cells;
+    changed_ = changed;
     sak_ = state.SAK;
     RepaintRows(repaint);
 }

@@ -28,8 +28,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Takes the words, SAK, the breakpoints and the changed cells.
-    void Show(const Emulator& emulator);
+    // Takes the words, SAK and the breakpoints, and the cells to mark.
+    void Show(const Emulator& emulator, const std::bitset<kMemoryCells>& changed);
 
 private:
     struct Row {
