@@ -100,8 +100,6 @@ void TForm1::N26Click() {
 }
 
 void TForm1::PlaceDebugger() {
-    // Its layout may ask for more than the design's size.
-    debugger_->resize(debugger_->size().expandedTo(debugger_->minimumSizeHint()));
     const QRect frame = frameGeometry();
     const QRect desktop = screen()->availableGeometry();
     const int width = debugger_->frameGeometry().width();

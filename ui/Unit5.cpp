@@ -24,9 +24,12 @@ constexpr std::array<int, 2> kRecentWidths = {50, 50};
 constexpr int kRowHeight = 18;
 constexpr int kGridLine = 1;
 constexpr int kExplanationLines = 3;
+constexpr int kListingRows = 17;
 constexpr int kSliderPositionsPerDecade = 100;
 
-void SetUpGrid(QTableView& grid, const int* widths, std::size_t count) {
+// A grid as tall as rows whole rows.
+void SetUpGrid(QTableView& grid, const int* widths, std::size_t count, int rows) {
+    grid.setFixedHeight(rows * (kRowHeight + kGridLine) + 2 * grid.frameWidth());
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid.horizontalHeader()->setStretchLastSection(true);
     grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -62,7 +65,7 @@ int SliderPositionOfSpeed(int speed) {
 }
 
 TForm5::TForm5(QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : QWidget(parent, Qt::Window | kFixedFormTitleBar),
       ui(new Ui::TForm5),
       listing_(new DebuggerListingModel(this)),
       recent_(new RecentInstructionsModel(this)) {
@@ -71,6 +74,9 @@ TForm5::TForm5(QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     SetUpListing();
     SetUpSpeed();
+    // A fixed frame, as the program's other windows have, as high as its
+    // contents.
+    setFixedSize(width(), layout()->sizeHint().height());
 }
 
 TForm5::~TForm5() {
@@ -79,7 +85,7 @@ TForm5::~TForm5() {
 
 void TForm5::SetUpListing() {
     ui->StringGrid1->setModel(listing_);
-    SetUpGrid(*ui->StringGrid1, kListingWidths.data(), kListingWidths.size());
+    SetUpGrid(*ui->StringGrid1, kListingWidths.data(), kListingWidths.size(), kListingRows);
     ui->StringGrid1->selectionModel()->setCurrentIndex(
         listing_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     connect(ui->StringGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -88,15 +94,17 @@ void TForm5::SetUpListing() {
 
     QTableView* recent = ui->StringGrid2;
     recent->setModel(recent_);
-    SetUpGrid(*recent, kRecentWidths.data(), kRecentWidths.size());
+    SetUpGrid(*recent, kRecentWidths.data(), kRecentWidths.size(), RecentInstructionsModel::kRows);
     recent->setSelectionMode(QAbstractItemView::NoSelection);
-    const int rowsHeight = RecentInstructionsModel::kRows * (kRowHeight + kGridLine);
-    recent->setFixedHeight(rowsHeight + 2 * recent->frameWidth());
     recent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
+    // The lines that change at every command have fixed sizes, so that a new
+    // text repaints just them and lays out nothing else.
+    const QMargins margins = layout()->contentsMargins();
+    const int textWidth = width() - margins.left() - margins.right();
     const int lineHeight = ui->Label3->fontMetrics().lineSpacing();
-    ui->Label3->setFixedHeight(kExplanationLines * lineHeight);
-    ui->Label5->setFixedHeight(lineHeight);
+    ui->Label3->setFixedSize(textWidth, kExplanationLines * lineHeight);
+    ui->Label5->setFixedSize(textWidth, lineHeight);
 }
 
 void TForm5::SetUpSpeed() {
@@ -143,9 +151,16 @@ void TForm5::ShowExplanation(const std::string& text) {
     }
 }
 
+// A SAK out of view comes to the middle of the listing, so that the next
+// instructions are in view too and the listing seldom scrolls.
 void TForm5::BringSakIntoView() {
-    if (isVisible()) {
-        ui->StringGrid1->scrollTo(listing_->index(sak_, 0), QAbstractItemView::EnsureVisible);
+    if (!isVisible()) {
+        return;
+    }
+    QTableView* listing = ui->StringGrid1;
+    const QModelIndex row = listing_->index(sak_, 0);
+    if (!listing->viewport()->rect().contains(listing->visualRect(row))) {
+        listing->scrollTo(row, QAbstractItemView::PositionAtCenter);
     }
 }
 
