@@ -229,18 +229,18 @@ TEST(TestFileText, SectionsAndWordsWithTheirSourceLines) {
               "#\n"
               "# для проверки\n"
               "\n"
-              "000007  # 0: .WORD 7         ; ячейка 0\n"
-              "BA 3 40  # 3: .BASE 3, VARS   ; база переменных\n"
-              "BA 5 65535  # 5: .WORD -1\n"
-              "RA 16  # .START MAIN\n"
+              "000007      #   0:         .WORD 7         ; ячейка 0\n"
+              "BA 3 40     #   3:         .BASE 3, VARS   ; база переменных\n"
+              "BA 5 65535  #   5:         .WORD -1\n"
+              "RA 16       # .START MAIN\n"
               "\n"
               "SA 16\n"
-              "011400  # 16: MAIN:   LD R1, VARS\n"
-              "000000  # 17: HLT\n"
+              "011400      #  16: MAIN:   LD R1, VARS\n"
+              "000000      #  17:         HLT\n"
               "\n"
               "SA 40\n"
-              "000001  # 40: VARS:   .WORD 1, 2\n"
-              "000002  # 41: VARS:   .WORD 1, 2\n");
+              "000001      #  40: VARS:   .WORD 1, 2\n"
+              "000002      #  41: 2\n");
     ExpectLoadsAsAssembled(*a.result.program);
 }
 

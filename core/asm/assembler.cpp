@@ -130,7 +130,9 @@ private:
     std::optional<BaseChoice> Reach(const Expression& address);
     std::optional<std::int64_t> InRange(const Expression& e, std::int64_t low, std::int64_t high,
                                         std::string_view what);
-    void Place(std::uint16_t word, std::size_t offset, bool fromWordList = false);
+    // Puts word into the next cell; a word of a .WORD list after its first
+    // names its own expression (from offset) as its source text.
+    void Place(std::uint16_t word, std::size_t offset, bool fromWordList = false, bool laterInList = false);
     void Error(std::size_t offset, std::string message);
     bool SyntaxError(const Token& token, std::string_view expected);
     void NoteHeader(std::string_view line);
@@ -425,7 +427,7 @@ std::optional<std::int64_t> Assembly::InRange(const Expression& e, std::int64_t 
     return std::nullopt;
 }
 
-void Assembly::Place(std::uint16_t word, std::size_t offset, bool fromWordList) {
+void Assembly::Place(std::uint16_t word, std::size_t offset, bool fromWordList, bool laterInList) {
     const std::int64_t cell = location_++;
     if (cell > kLastCell) {
         if (!overflowShown_) Error(offset, "программа не помещается в 256 ячеек: слово за ячейкой 255");
@@ -441,7 +443,9 @@ void Assembly::Place(std::uint16_t word, std::size_t offset, bool fromWordList) 
                           Number(static_cast<std::int64_t>(placed->line)));
         return;
     }
-    placed = PlacedWord{word, lineNumber_, StatementText(lexer_.Line())};
+    const std::string_view line = lexer_.Line();
+    placed = PlacedWord{word, lineNumber_,
+                        StatementText(laterInList ? line.substr(offset, lexer_.Position() - offset) : line)};
 }
 
 void Assembly::Directive(const Token& directive) {
@@ -480,7 +484,7 @@ void Assembly::Start(const Token& directive) {
         return;
     }
     program_.start = static_cast<std::uint8_t>(*value);
-    program_.startText = StatementText(lexer_.Line());
+    program_.startText = StatementText(TrimmedLeft(lexer_.Line()));
 }
 
 void Assembly::Base(const Token& directive) {
@@ -508,13 +512,15 @@ void Assembly::Base(const Token& directive) {
 }
 
 void Assembly::Words() {
+    bool first = true;
     do {
         const auto value = ParseExpression();
         if (!value) return;
         const auto word = pass_ == Pass::kEncode
                               ? InRange(*value, kSmallestWord, kLargestWordValue, "значение слова")
                               : value->value;
-        Place(static_cast<std::uint16_t>(word.value_or(0)), value->offset, true);
+        Place(static_cast<std::uint16_t>(word.value_or(0)), value->offset, true, !first);
+        first = false;
     } while (lexer_.Peek().Is(',') && lexer_.Next().Is(','));
     ExpectEnd();
 }

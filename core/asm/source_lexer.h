@@ -33,6 +33,7 @@ public:
     Token Next();
     Token Peek() const { return LineLexer(*this).Next(); }
     std::string_view Line() const { return line_; }
+    std::size_t Position() const { return position_; }  // just after the last token taken
 
 private:
     std::string_view line_;

@@ -20,8 +20,12 @@ std::string Printable(std::string_view text) {
     return printable;
 }
 
+std::string_view TrimmedLeft(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    return text;
+}
+
 std::string StatementText(std::string_view line) {
-    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
     while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
     if (line.size() <= kLongestQuotedLine) return Printable(line);
     std::size_t cut = kLongestQuotedLine;

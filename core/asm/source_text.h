@@ -9,8 +9,11 @@ namespace vorn {
 // test file and the listing quote source text.
 std::string Printable(std::string_view text);
 
-// A source line as a test file's comment quotes it: without its blanks
-// around, printable, and cut after a few hundred bytes (at a character).
-std::string StatementText(std::string_view line);
+// Source text as a test file's comment quotes it: without its trailing
+// blanks, printable, and cut after a few hundred bytes (at a character).
+std::string StatementText(std::string_view text);
+
+// text without its leading blanks.
+std::string_view TrimmedLeft(std::string_view text);
 
 }  // namespace vorn

@@ -10,8 +10,16 @@ namespace {
 
 constexpr std::size_t kFirstSegmentCell = 8;  // the loader's lowest segment address
 
-std::string Commented(std::string line, std::size_t cell, const std::string& text) {
-    return line + "  # " + std::to_string(cell) + ": " + text + "\n";
+// The part before the comment, padded so that the comments line up.
+std::string Padded(std::string head) {
+    constexpr std::size_t kWidth = 10;  // "BA 7 65535", the longest
+    if (head.size() < kWidth) head.resize(kWidth, ' ');
+    return head + "  # ";
+}
+
+std::string Commented(const std::string& head, std::size_t cell, const std::string& text) {
+    const std::string number = std::to_string(cell);
+    return Padded(head) + std::string(3 - number.size(), ' ') + number + ": " + text + "\n";
 }
 
 std::string CellLine(std::size_t cell, std::uint16_t word) {
@@ -31,7 +39,7 @@ std::string TestFileText(const AssembledProgram& program) {
             text += Commented("BA " + std::to_string(cell) + " " + std::to_string(placed->word), cell,
                               placed->text);
     if (program.start && *program.start >= kFirstSegmentCell)
-        text += "RA " + std::to_string(*program.start) + "  # " + program.startText + "\n";
+        text += Padded("RA " + std::to_string(*program.start)) + program.startText + "\n";
     std::size_t next = 0;  // the cell after the last word written
     for (std::size_t cell = kFirstSegmentCell; cell < kMemoryCells; ++cell) {
         const auto& placed = program.cells[cell];
