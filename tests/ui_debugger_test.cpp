@@ -293,6 +293,37 @@ private slots:
         QCOMPARE(session_->Grid()->selectionModel()->selectedRows().front().row(), sak);
     }
 
+    void keysWorkInTheDebuggerWindow() {
+        session_->Load(kCopyProgram);
+        ShowDebugger();
+        Form5().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Form5()));
+        SelectListingRow(12);
+        QTest::keyClick(Listing(), Qt::Key_F5);
+        QCOMPARE(ListingText(12, 0), kBreakpointMark);
+        // To the cursor at cell 12: the halt at cell 10 ends the run first.
+        QTest::keyClick(Listing(), Qt::Key_F4);
+        QCOMPARE(int{Form1().State().SAK}, 11);
+        QTest::keyClick(Listing(), Qt::Key_F7, Qt::ShiftModifier);
+        QCOMPARE(int{Form1().State().SAK}, 10);
+        QTest::keyClick(Listing(), Qt::Key_F12);
+        QVERIFY(!Form5().isVisible());
+    }
+
+    void breakpointSetDuringTheAnimationStopsIt() {
+        session_->Load(kCountingLoop);
+        ShowDebugger();
+        SetSpeed(20);
+        Entry("N23")->trigger();
+        QVERIFY(Animating());
+        SelectListingRow(9);
+        Entry("N24")->trigger();
+        QVERIFY(Animating() || Form1().State().SAK == 9);
+        QTRY_VERIFY(!Animating());
+        QCOMPARE(int{Form1().State().SAK}, 9);
+        QVERIFY(StopLine().startsWith("Остановлено на точке останова в ячейке 09 (9)."));
+    }
+
     void speedControlsGoTogether() {
         auto* spin = Form5().findChild<QSpinBox*>("SpinEdit1");
         auto* slider = Form5().findChild<QSlider*>("TrackBar1");
