@@ -48,7 +48,7 @@ fi
 examples=$root/share/vorn/examples
 pages=(vorn-cli)
 files=(bin/vorn-cli share/vorn/examples/sum_array.dat share/man/man1/vorn-cli$man
-       share/doc/vorn/copyright share/doc/vorn/changelog.Debian$gz)
+       share/doc/vorn/copyright share/doc/vorn/changelog.Debian$gz share/doc/vorn/guide/index.md)
 if $gui; then
     pages+=(vorn)
     files+=(bin/vorn share/applications/vorn.desktop share/icons/hicolor/scalable/apps/vorn.svg

@@ -22,6 +22,7 @@
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
+#include "ui/Unit6.h"
 #include "ui/application.h"
 #include "ui/file_dialog_look.h"
 #include "ui/form_look.h"
@@ -141,7 +142,7 @@ void TForm1::BindCommands() {
         QAction* menuEntry;
         void (TForm1::*handler)();
     };
-    const std::array<Command, 9> commands{{
+    const std::array<Command, 10> commands{{
         {ui->Button1, nullptr, &TForm1::Button1Click},
         {nullptr, ui->N2, &TForm1::N2Click},
         {nullptr, ui->NAsm, &TForm1::NAsmClick},
@@ -149,6 +150,7 @@ void TForm1::BindCommands() {
         {ui->Button3, ui->N6, &TForm1::Button3Click},
         {ui->Button5, ui->N9, &TForm1::Button5Click},
         {ui->Button4, ui->N8, &TForm1::Button4Click},
+        {nullptr, ui->N13, &TForm1::N13Click},
         {nullptr, ui->N12, &TForm1::N12Click},
         {ui->Button6, ui->N3, &TForm1::Button51Click},
     }};
@@ -380,6 +382,13 @@ void TForm1::Button5Click() {
                    [this](const SearchFailed& failed) { ApplicationException(failed.message); },
                },
                emulator_.Search(*word, request.startCell));
+}
+
+void TForm1::N13Click() {
+    if (guide_ == nullptr) {
+        guide_ = new TForm6(this);
+    }
+    guide_->ShowGuide();
 }
 
 void TForm1::N12Click() {

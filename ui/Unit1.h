@@ -23,6 +23,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm5;
+class TForm6;
 
 // The main window: holds the one machine state of the program and offers
 // every command as a push button, a toolbar button or a menu entry.
@@ -81,6 +82,7 @@ private:
     void Button4Click();
     void Button5Click();
     void N12Click();
+    void N13Click();
     void Button51Click();
 
     std::string RunOpenDialog();
@@ -120,6 +122,7 @@ private:
     TForm4* aboutBox_ = nullptr;
     bool memoryWindowPlaced_ = false;
     TForm5* debugger_ = nullptr;
+    TForm6* guide_ = nullptr;  // the guide, made at its first use
     bool debuggerPlaced_ = false;
     bool programLoaded_ = false;  // the program commands are on
     bool loadRefreshed_ = false;  // the load under way has refreshed the windows

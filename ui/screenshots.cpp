@@ -1,0 +1,196 @@
+// Takes the pictures of the student's guide from the real windows: runs the
+// program's windows in a folder of sample programs, drives them as a student
+// would and saves each window, frame and popups included, as a PNG.
+// Run under an X server (scripts/screenshots.sh starts Xvfb):
+//   vorn-screenshots OUTPUT_FOLDER SAMPLE_FOLDER
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "ui/application.h"
+#include "ui/program_windows.h"
+#include "ui/start_up.h"
+
+namespace {
+
+using Step = std::function<void()>;
+
+class Shots {
+public:
+    Shots(vorn::ProgramWindows& windows, QString folder) : windows_(windows), folder_(std::move(folder)) {}
+
+    // Saves the screen's rectangle around the windows (frames included).
+    void Shoot(const QString& name, const QList<const QWidget*>& shown) {
+        QRect area;
+        for (const QWidget* window : shown) {
+            area = area.united(window->frameGeometry());
+        }
+        const QPixmap picture =
+            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        const QString path = QDir(folder_).filePath(name);
+        if (!picture.save(path)) {
+            std::fprintf(stderr, "vorn-screenshots: cannot write %s\n", qPrintable(path));
+            failed_ = true;
+        }
+    }
+
+    // The modal window or box that is up, if any.
+    static QWidget* Modal() { return QApplication::activeModalWidget(); }
+
+    template <typename T>
+    T* Control(const QWidget& window, const char* name) {
+        T* control = window.findChild<T*>(QString::fromLatin1(name));
+        if (control == nullptr) {
+            std::fprintf(stderr, "vorn-screenshots: no control %s\n", name);
+            failed_ = true;
+        }
+        return control;
+    }
+
+    // Each step runs a while after the one before, so that windows are
+    // shown and painted; modal windows are opened from a step of their own and
+    // answered by the steps after it.
+    void Run(std::vector<Step> steps) {
+        steps_ = std::move(steps);
+        timer_.setInterval(kStepTime);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (next_ >= steps_.size()) {
+                timer_.stop();
+                QCoreApplication::exit(failed_ ? 1 : 0);
+                return;
+            }
+            const Step step = steps_[next_++];
+            step();
+        });
+        timer_.start();
+    }
+
+    // Opens a modal window from the event loop, not from within a step.
+    static void Open(const std::function<void()>& open) { QTimer::singleShot(0, open); }
+
+    vorn::ProgramWindows& Windows() { return windows_; }
+    vorn::TForm1& Form1() { return windows_.form1; }
+
+private:
+    static constexpr int kStepTime = 400;
+    vorn::ProgramWindows& windows_;
+    QString folder_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    QTimer timer_;
+    bool failed_ = false;
+};
+
+QAction* MenuEntry(const QWidget& window, const char* name) {
+    return window.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
+    // The steps run long after this function has returned: each takes what
+    // it needs by pointer.
+    Shots* const shots = &shotsOfGuide;
+    vorn::TForm1* const form1 = &shotsOfGuide.Form1();
+    vorn::ProgramWindows* const windows = &shotsOfGuide.Windows();
+    return {
+        [=] { shots->Shoot("main.png", {form1}); },
+        [=] { shots->Control<QPushButton>(*form1, "Button1")->click(); },
+        [=] {
+            const QMenu* list = form1->findChild<QMenu*>("PopupMenu1");
+            shots->Shoot("file_list.png", {form1, list});
+            form1->findChild<QMenu*>("PopupMenu1")->close();
+        },
+        [=] { Shots::Open([=] { MenuEntry(*form1, "N2")->trigger(); }); },
+        [=] {
+            if (QWidget* dialog = Shots::Modal()) {
+                shots->Shoot("open_dialog.png", {dialog});
+                dialog->close();
+            }
+        },
+        [=] {
+            form1->LoadFile("sum_array.dat");
+            shots->Control<QPushButton>(*form1, "Button4")->click();
+        },
+        [=] {
+            shots->Shoot("memory_loaded.png", {&windows->form2});
+            shots->Control<QPushButton>(*form1, "Button2")->click();
+        },
+        [=] {
+            shots->Shoot("main_and_memory.png", {form1, &windows->form2});
+        },
+        [=] { shots->Shoot("memory_run.png", {&windows->form2}); },
+        [=] { Shots::Open([=] { shots->Control<QPushButton>(*form1, "Button5")->click(); }); },
+        [=] {
+            if (QWidget* dialog = Shots::Modal()) {
+                shots->Control<QLineEdit>(*dialog, "Edit1")->setText("156");
+                shots->Control<QRadioButton>(*dialog, "RadioGroup1Item2")->setChecked(true);
+            }
+        },
+        [=] {
+            if (QWidget* dialog = Shots::Modal()) {
+                shots->Shoot("search_dialog.png", {dialog});
+                shots->Control<QPushButton>(*dialog, "Button1")->click();
+            }
+        },
+        [=] {
+            for (QMessageBox* box : form1->findChildren<QMessageBox*>()) {
+                shots->Shoot("search_result.png", {box});
+                box->close();
+            }
+        },
+        [=] { Shots::Open([=] { form1->LoadFile("broken.dat"); }); },
+        [=] {
+            if (QWidget* box = Shots::Modal()) {
+                shots->Shoot("error_box.png", {box});
+                box->close();
+            }
+        },
+        [=] { Shots::Open([=] { MenuEntry(*form1, "N12")->trigger(); }); },
+        [=] {
+            if (QWidget* about = Shots::Modal()) {
+                shots->Shoot("about.png", {about});
+                about->close();
+            }
+        },
+        [=] { MenuEntry(*form1, "N13")->trigger(); },
+        [=] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && window->objectName() == "Form6") {
+                    shots->Shoot("guide.png", {window});
+                    window->close();
+                }
+            }
+        },
+    };
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    vorn::UseRussianLocale();
+    vorn::Application app(argc, argv);
+    const QStringList arguments = vorn::Application::arguments();
+    if (arguments.size() != 3) {
+        std::fprintf(stderr, "usage: vorn-screenshots OUTPUT_FOLDER SAMPLE_FOLDER\n");
+        return 2;
+    }
+    const QString output = QDir(arguments[1]).absolutePath();
+    QDir::setCurrent(arguments[2]);
+    vorn::ProgramWindows windows(app);
+    windows.Show();
+    Shots shots(windows, output);
+    shots.Run(GuideSteps(shots));
+    return vorn::Application::exec();
+}
