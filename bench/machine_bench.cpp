@@ -174,12 +174,46 @@ void BM_EmulatorStepBack(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations());
 }
 
+// The run with a breakpoint set where the program never goes: every
+// instruction is checked against the breakpoints.
+void BM_EmulatorRun_ArrayLoopWithBreakpoint(benchmark::State& bench) {
+    Emulator emulator;
+    emulator.SetBreakpoint(200, true);
+    std::uint64_t steps = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        LoadInto(emulator, LoopProgram(32767));
+        bench.ResumeTiming();
+        steps += emulator.Run(kUnbounded).steps;
+        benchmark::DoNotOptimize(emulator.State());
+    }
+    bench.counters["instructions/s"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+
+// The dearest step back: from just after a checkpoint, so that the one
+// before is run on 127 instructions; each one is followed by a Step forward
+// again, which the time includes.
+void BM_EmulatorStepBackFarthestFromCheckpoint(benchmark::State& bench) {
+    Emulator emulator;
+    LoadInto(emulator, LoopProgram(32767));
+    emulator.Step(128 * 8594);
+    for (auto _ : bench) {
+        emulator.StepBack();
+        emulator.Step();
+        benchmark::DoNotOptimize(emulator.State());
+    }
+    bench.SetItemsProcessed(bench.iterations());
+}
+
 BENCHMARK(BM_RunProgram_ArrayLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunProgram_AllOperations)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ExecuteStep);
 BENCHMARK(BM_EmulatorRun_ArrayLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EmulatorRun_AllOperations)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EmulatorRun_ArrayLoopWithBreakpoint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EmulatorStepBack)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_EmulatorStepBackFarthestFromCheckpoint)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace vorn
