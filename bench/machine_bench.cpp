@@ -136,8 +136,11 @@ void LoadInto(Emulator& emulator, const MachineState& s) {
     std::filesystem::remove(file);
 }
 
-void EmulatorRun(benchmark::State& bench, MachineState (*make)(std::int16_t), std::int16_t passes) {
+// With breakpoint set, every instruction is checked against the breakpoints.
+void EmulatorRun(benchmark::State& bench, MachineState (*make)(std::int16_t), std::int16_t passes,
+                 bool breakpoint = false) {
     Emulator emulator;
+    emulator.SetBreakpoint(200, breakpoint);  // where the programs never go
     std::uint64_t steps = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
@@ -156,6 +159,9 @@ void BM_EmulatorRun_ArrayLoop(benchmark::State& bench) {
 void BM_EmulatorRun_AllOperations(benchmark::State& bench) {
     EmulatorRun(bench, AllOperationsProgram, 32767);
 }
+void BM_EmulatorRun_ArrayLoopWithBreakpoint(benchmark::State& bench) {
+    EmulatorRun(bench, LoopProgram, 32767, true);
+}
 
 // One step back at a time through a history of more than a million
 // instructions of the array loop.
@@ -172,23 +178,6 @@ void BM_EmulatorStepBack(benchmark::State& bench) {
         benchmark::DoNotOptimize(emulator.State());
     }
     bench.SetItemsProcessed(bench.iterations());
-}
-
-// The run with a breakpoint set where the program never goes: every
-// instruction is checked against the breakpoints.
-void BM_EmulatorRun_ArrayLoopWithBreakpoint(benchmark::State& bench) {
-    Emulator emulator;
-    emulator.SetBreakpoint(200, true);
-    std::uint64_t steps = 0;
-    for (auto _ : bench) {
-        bench.PauseTiming();
-        LoadInto(emulator, LoopProgram(32767));
-        bench.ResumeTiming();
-        steps += emulator.Run(kUnbounded).steps;
-        benchmark::DoNotOptimize(emulator.State());
-    }
-    bench.counters["instructions/s"] =
-        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 
 // The dearest step back: from just after a checkpoint, so that the one
