@@ -157,6 +157,10 @@ private:
         return std::nullopt;
     }
 
+    // The registers of Checked stand in the order of RegisterName.
+    static_assert(static_cast<int>(Checked::kRA) == static_cast<int>(RegisterName::kRA) &&
+                  static_cast<int>(Checked::kRP) == static_cast<int>(RegisterName::kRP));
+
     std::int32_t Actual(const ExpectCommand& expect) const {
         const MachineState& s = State();
         switch (expect.what) {
