@@ -17,8 +17,9 @@ samples=$(mktemp -d "${TMPDIR:-/tmp}/vorn-screenshots.XXXXXX")
 trap 'rm -rf "$samples"' EXIT
 cp examples/*.dat "$samples"/
 cp docs/guide/*.vasm "$samples"/ 2>/dev/null || true
-# A test file with a mistake, for the picture of the error box.
+# A test file and a source with mistakes, for the pictures of the error boxes.
 printf 'SA 8\n010014\n019\n' >"$samples/broken.dat"
+printf '        .ORG 16\n        LDD  R1, N\n        ADD  R3, N\nN:      .WORD 5\n' >"$samples/broken.vasm"
 
 images=$PWD/docs/guide/images
 mkdir -p "$images"

@@ -246,6 +246,22 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), 255);
     }
 
+    // The debugger window's buttons take the focus: Enter and Space press
+    // them.
+    void debuggerWindowByKeys() {
+        Session().Load(kCopyProgram);
+        Press(Qt::Key_F12);
+        vorn::TForm5& debugger = Session().Windows().form5;
+        QTRY_VERIFY(debugger.isVisible());
+        QVERIFY(Activate(&debugger));
+        auto* step = debugger.findChild<QToolButton*>("ToolButton1");
+        step->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key_Return);
+        QCOMPARE(Form1().State().SAK, 9);
+        Press(Qt::Key_Space);
+        QCOMPARE(Form1().State().SAK, 10);
+    }
+
     // The About box: Enter on each button does that button's work; Esc and
     // Space close it too.
     void aboutBoxByKeys() {

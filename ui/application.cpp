@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ui/form_look.h"
+#include "ui/keyboard.h"
 #include "ui/program_style.h"
 
 namespace vorn {
@@ -26,6 +27,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // The main menu stays inside the main window, above its client area.
     setAttribute(Qt::AA_DontUseNativeMenuBar);
     setStyle(new ProgramStyle(style()->name()));
+    installEventFilter(new EnterPressesFocusedButton(this));
     // Menus, message boxes and the standard dialogs in the forms' own font.
     setFont(QFont(InstalledFamily(QStringLiteral("MS Sans Serif")), kFontPoints));
     const QLocale russian(QLocale::Russian, QLocale::Russia);

@@ -164,6 +164,35 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
                 about->close();
             }
         },
+        // The worked exercise: the source assembled and loaded, stepped in
+        // the debugger window, then run.
+        [=] {
+            shots->Control<QPushButton>(*form1, "Button4")->click();
+            form1->AssembleFile("sum.vasm");
+            MenuEntry(*form1, "N26")->trigger();
+        },
+        [=] {
+            for (int step = 0; step < 4; ++step) {
+                shots->Control<QPushButton>(*form1, "Button3")->click();
+            }
+        },
+        [=] { shots->Shoot("debugger.png", {&windows->form5}); },
+        [=] {
+            MenuEntry(*form1, "N26")->trigger();
+            shots->Control<QPushButton>(*form1, "Button2")->click();
+            shots->Control<QPushButton>(*form1, "Button4")->click();
+        },
+        [=] { shots->Shoot("exercise_memory.png", {&windows->form2}); },
+        [=] {
+            shots->Control<QPushButton>(*form1, "Button4")->click();
+            Shots::Open([=] { form1->AssembleFile("broken.vasm"); });
+        },
+        [=] {
+            if (QWidget* box = Shots::Modal()) {
+                shots->Shoot("asm_errors.png", {box});
+                box->close();
+            }
+        },
         [=] { MenuEntry(*form1, "N13")->trigger(); },
         [=] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
