@@ -31,6 +31,7 @@ declare -A max_len=(
     [fuzz_search_word]=64
     [fuzz_cli_arguments]=512
     [fuzz_instruction_cycle]=526
+    [fuzz_assembler]=16384
 )
 
 # A fresh working corpus for every target: the committed seeds, the sample
@@ -45,6 +46,7 @@ prepare_corpora() {
         if [ -d "$seeds" ]; then cp "$seeds"/* "$root/$target/"; fi
     done
     cp examples/*.dat "$root/fuzz_loader/"
+    cp examples/*.vasm "$root/fuzz_assembler/"
     build/fuzz/fuzz/machine_seeds "$root/fuzz_instruction_cycle" examples/*.dat
 }
 
@@ -72,7 +74,7 @@ fuzz_runs() {
     prepare_corpora "$corpora"
     rm -rf "$findings" && mkdir -p "$findings"
     local failed=0
-    for target in fuzz_loader fuzz_search_word fuzz_cli_arguments fuzz_instruction_cycle; do
+    for target in fuzz_loader fuzz_search_word fuzz_cli_arguments fuzz_instruction_cycle fuzz_assembler; do
         run_fuzzer "$target" "$corpora/$target" "$findings" || failed=1
     done
     return "$failed"

@@ -30,7 +30,7 @@ constexpr std::size_t kLongestQuote = 40;
 std::string Quoted(std::string_view text) {
     std::size_t cut = std::min(text.size(), kLongestQuote);
     while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0U) == 0x80U) --cut;
-    return "«" + Printable(text.substr(0, cut)) + (cut < text.size() ? "…»" : "»");
+    return "«" + MessageText(text.substr(0, cut)) + (cut < text.size() ? "…»" : "»");
 }
 
 // A character that the language does not know: itself when it is a

@@ -1,5 +1,7 @@
 #include "core/asm/source_lexer.h"
 
+#include "core/loader/utf8.h"
+
 namespace vorn {
 namespace {
 

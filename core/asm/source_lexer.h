@@ -13,7 +13,7 @@ enum class TokenKind {
     kDirective,  // "." and a name
     kNumber,     // a digit, then letters and digits: the number's text
     kPunct,      // one of : , ( ) [ ] + -
-    kBad,        // a character that the language does not know
+    kBad,        // a character that the language does not know (a byte, if not UTF-8)
 };
 
 struct Token {

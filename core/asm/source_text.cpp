@@ -1,5 +1,7 @@
 #include "core/asm/source_text.h"
 
+#include "core/loader/utf8.h"
+
 namespace vorn {
 namespace {
 
@@ -18,6 +20,23 @@ std::string Printable(std::string_view text) {
         if ((byte < 0x20 && c != '\t') || byte == 0x7F) c = ' ';
     }
     return printable;
+}
+
+std::string MessageText(std::string_view text) {
+    std::string message;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t from = pos;
+        const char32_t c = NextCharacter(text, pos);
+        if (c == kNotUtf8) {
+            message += '?';
+            ++pos;
+        } else if (c < 0x20 || c == 0x7F) {
+            message += ' ';
+        } else {
+            message.append(text.substr(from, pos - from));
+        }
+    }
+    return message;
 }
 
 std::string_view TrimmedLeft(std::string_view text) {

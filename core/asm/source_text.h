@@ -9,6 +9,10 @@ namespace vorn {
 // test file and the listing quote source text.
 std::string Printable(std::string_view text);
 
+// text for a message, which is UTF-8: bytes that are not UTF-8 become "?",
+// control characters blanks.
+std::string MessageText(std::string_view text);
+
 // Source text as a test file's comment quotes it: without its trailing
 // blanks, printable, and cut after a few hundred bytes (at a character).
 std::string StatementText(std::string_view text);
