@@ -10,6 +10,9 @@ packages=(
     fonts-dejavu-core fonts-liberation2
     dpkg-dev file desktop-file-utils libxml2-utils groff-base man-db lintian
 )
+# Optional, not installed by default: libkf5syntaxhighlighting-tools, with
+# which the install check also has KSyntaxHighlighting load the assembler's
+# highlighting definition (scripts/deps.sh libkf5syntaxhighlighting-tools).
 packages+=("$@")
 
 missing=()

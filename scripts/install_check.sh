@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build into a staging folder and checks what a user gets from it:
-# the installed vorn-cli runs the installed sample programs, the desktop entry
+# the installed vorn-cli runs the installed sample programs, the installed
+# vorn-asm assembles their sources to them, the syntax highlighting
+# definition is well-formed, the desktop entry
 # and the icon are valid, the manual pages render without warnings, and the
 # Debian package builds with its files and its Qt dependencies.
 #
@@ -46,8 +48,10 @@ if ! DESTDIR=$stage "$cmake" --install "$build" --prefix /usr >"$work/install.lo
     exit 1
 fi
 examples=$root/share/vorn/examples
-pages=(vorn-cli)
-files=(bin/vorn-cli share/vorn/examples/sum_array.dat share/man/man1/vorn-cli$man
+pages=(vorn-cli vorn-asm)
+syntax=share/org.kde.syntax-highlighting/syntax/vorn-asm.xml
+files=(bin/vorn-cli bin/vorn-asm share/vorn/examples/sum_array.dat share/vorn/examples/sum_array.vasm
+       share/man/man1/vorn-cli$man share/man/man1/vorn-asm$man share/doc/vorn/assembler.md "$syntax"
        share/doc/vorn/copyright share/doc/vorn/changelog.Debian$gz share/doc/vorn/guide/index.md)
 if $gui; then
     pages+=(vorn)
@@ -70,6 +74,25 @@ sum_is_156() {
         grep -q 'R1(10)=156;' "$work/dump.txt"
 }
 check "sum_array.dat leaves 156 in cell 32 and R1" sum_is_156 "$root"
+
+# The installed assembler makes of each installed source exactly the test
+# file installed beside it.
+assembles_to_its_dat() {
+    (cd "$work" && "$root/bin/vorn-asm" "$1" -o "$work/assembled.dat") && cmp -s "$work/assembled.dat" "${1%.vasm}.dat"
+}
+for vasm in "$examples"/*.vasm; do
+    check "vorn-asm assembles $(basename "$vasm") to the installed .dat" assembles_to_its_dat "$vasm"
+done
+check "every installed sample has its source" \
+    test "$(ls "$examples"/*.vasm | wc -l)" -eq "$(ls "$examples"/*.dat | wc -l)"
+check "syntax highlighting definition is well-formed" xmllint --noout "$root/$syntax"
+check "syntax highlighting definition claims .vasm" grep -qF 'extensions="*.vasm"' "$root/$syntax"
+# The highlighter of KSyntaxHighlighting, where it is installed
+# (apt-get install libkf5syntaxhighlighting-tools), finds the definition.
+if command -v kate-syntax-highlighter >/dev/null; then
+    check "kate-syntax-highlighter finds the Vorn definition" \
+        grep -qx 'Vorn Assembler' <<<"$(XDG_DATA_DIRS="$root/share" kate-syntax-highlighter --list 2>/dev/null)"
+fi
 
 if $gui; then
     check "installed vorn finds all its libraries" fails grep 'not found' <<<"$(ldd "$root/bin/vorn")"

@@ -1,7 +1,10 @@
 // The assembler: the language, its errors, the test files it writes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -319,6 +322,26 @@ TEST(AssemblerHostileSource, HugeLinesAndManyLines) {
     for (int i = 0; i < 1'000'000; ++i) lines += "?\n";
     EXPECT_EQ(AssembleText(lines).result.errorCount, 1'000'000U);
     EXPECT_TRUE(AssembleText(std::string("HLT ; \0 \x1a", 10)).result.program);
+}
+
+// The editors' highlighting names the very mnemonics and directives of the
+// language.
+TEST(SyntaxHighlighting, NamesEveryMnemonicAndDirective) {
+    std::ifstream in(std::string(VORN_SOURCE_DIR) + "/packaging/vorn-asm.xml");
+    const std::string xml{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t from = xml.find("<list name=\"instructions\">");
+    const std::size_t to = xml.find("</list>", from);
+    ASSERT_NE(from, std::string::npos);
+    std::set<std::string> listed;
+    for (std::size_t at = xml.find("<item>", from); at < to; at = xml.find("<item>", at + 1)) {
+        const std::size_t end = xml.find("</item>", at);
+        listed.insert(xml.substr(at + 6, end - at - 6));
+    }
+    std::set<std::string> mnemonics;
+    for (unsigned code = 0; code < 16; ++code) mnemonics.insert(std::string(Mnemonic(code)));
+    EXPECT_EQ(listed, mnemonics);
+    EXPECT_NE(xml.find(R"(\.(ORG|START|BASE|WORD|EQU)\b)"), std::string::npos);
+    EXPECT_NE(xml.find("<comment name=\"singleLine\" start=\";\"/>"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "cli/asm/asm_runner.h"
 
+#include <functional>
+#include <string>
+
 #include "cli/asm/asm_arguments.h"
 #include "core/asm/assemble_file.h"
 #include "core/asm/test_file_source.h"
@@ -18,11 +21,43 @@ int Failed(std::ostream& err, const std::string& failure) {
     return Status(AsmExitStatus::kFailure);
 }
 
+// The errors leave in large writes: a source can have millions of them.
+class ErrorPrinter {
+public:
+    ErrorPrinter(const std::string& source, std::ostream& err) : source_(source), err_(err) {}
+    ~ErrorPrinter() { Flush(); }
+    ErrorPrinter(const ErrorPrinter&) = delete;
+    ErrorPrinter& operator=(const ErrorPrinter&) = delete;
+
+    void operator()(const SourceError& error) {
+        buffer_ += source_;
+        buffer_ += ':';
+        buffer_ += std::to_string(error.line);
+        buffer_ += ':';
+        buffer_ += std::to_string(error.column);
+        buffer_ += ": ";
+        buffer_ += error.message;
+        buffer_ += '\n';
+        if (buffer_.size() >= kBufferSize) Flush();
+    }
+
+    void Flush() {
+        err_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.clear();
+    }
+
+private:
+    static constexpr std::size_t kBufferSize = 1 << 16;
+    const std::string& source_;
+    std::ostream& err_;
+    std::string buffer_;
+};
+
 int AssembleSource(const AsmInvocation& invocation, std::ostream& out, std::ostream& err) {
-    const auto print = [&](const SourceError& error) {
-        err << invocation.input << ':' << error.line << ':' << error.column << ": " << error.message << '\n';
-    };
-    const FileAssembly outcome = AssembleFile(invocation.input, invocation.output, print, invocation.listing);
+    ErrorPrinter printer(invocation.input, err);
+    const FileAssembly outcome =
+        AssembleFile(invocation.input, invocation.output, std::ref(printer), invocation.listing);
+    printer.Flush();
     if (outcome.errorCount > 0) return Status(AsmExitStatus::kFailure);
     if (!outcome.written) return Failed(err, outcome.failure);
     out << outcome.listing;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "core/asm/base_choice.h"
 #include "core/asm/source_lexer.h"
@@ -110,6 +111,7 @@ public:
 
 private:
     void RunPass(Pass pass);
+    void ReadBases();
     void Statement();
     void Label(const Token& name);
     void Instruction(const Token& mnemonic);
@@ -136,6 +138,7 @@ private:
     void Error(std::size_t offset, std::string message);
     bool SyntaxError(const Token& token, std::string_view expected);
     void NoteHeader(std::string_view line);
+    void Note() { basesAndCellZero_.push_back({lexer_.Line(), lineNumber_, lineLocation_}); }
 
     std::string_view source_;
     const SourceErrorSink& onError_;
@@ -149,8 +152,19 @@ private:
     std::size_t errorCount_ = 0;
     bool inHeader_ = true;
 
+    // The lines that declare a base or put a word into cell 0, as the layout
+    // found them.
+    struct NotedLine {
+        std::string_view text;
+        std::size_t number = 0;
+        std::int64_t location = 0;  // where the line's first word goes
+    };
+    std::vector<NotedLine> basesAndCellZero_;
+    bool cellZeroNoted_ = false;
+
     // The line being read.
     LineLexer lexer_{{}};
+    std::int64_t lineLocation_ = 0;
     std::size_t lineNumber_ = 0;
     std::int64_t location_ = 0;
     bool overflowShown_ = false;
@@ -160,7 +174,7 @@ private:
 
 AssemblyResult Assembly::Run() {
     RunPass(Pass::kLayout);
-    RunPass(Pass::kBases);
+    ReadBases();
     bases_ = declared_;
     if (cellZeroTaken_) bases_[0].reset();
     RunPass(Pass::kEncode);
@@ -174,8 +188,6 @@ AssemblyResult Assembly::Run() {
 void Assembly::RunPass(Pass pass) {
     pass_ = pass;
     location_ = 0;
-    declared_ = BaseValues{};
-    declared_[0] = 0;
     std::size_t begin = 0;
     lineNumber_ = 0;
     while (begin < source_.size()) {
@@ -188,9 +200,25 @@ void Assembly::RunPass(Pass pass) {
         overflowShown_ = false;
         columnOffset_ = 0;
         column_ = 1;
+        lineLocation_ = location_;
         if (pass_ == Pass::kEncode && inHeader_) NoteHeader(line);
         Statement();
         begin = end + 1;
+    }
+}
+
+// Only the lines that the layout noted declare bases or fill cell 0: read
+// again with every name known.
+void Assembly::ReadBases() {
+    pass_ = Pass::kBases;
+    declared_ = BaseValues{};
+    declared_[0] = 0;
+    for (const NotedLine& line : basesAndCellZero_) {
+        lexer_ = LineLexer(line.text);
+        lineNumber_ = line.number;
+        location_ = line.location;
+        overflowShown_ = false;
+        Statement();
     }
 }
 
@@ -434,6 +462,10 @@ void Assembly::Place(std::uint16_t word, std::size_t offset, bool fromWordList, 
         overflowShown_ = true;
         return;
     }
+    if (pass_ == Pass::kLayout && cell == 0 && !cellZeroNoted_) {
+        cellZeroNoted_ = true;
+        Note();
+    }
     if (pass_ == Pass::kBases && cell == 0 && fromWordList)
         declared_[0] = static_cast<std::uint8_t>(word & 0xFF);
     if (pass_ != Pass::kEncode) return;
@@ -491,7 +523,8 @@ void Assembly::Base(const Token& directive) {
     const auto cell = ParseExpression();
     if (!cell || !Expect(',')) return;
     const auto value = ParseExpression();
-    if (!value || !ExpectEnd() || pass_ == Pass::kLayout) return;
+    if (!value || !ExpectEnd()) return;
+    if (pass_ == Pass::kLayout) return Note();
     const bool quiet = pass_ == Pass::kBases;
     const auto number = quiet ? cell->value : InRange(*cell, 1, kLastField, "номер базовой ячейки");
     const auto word =

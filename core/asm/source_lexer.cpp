@@ -37,6 +37,24 @@ int DigitValue(char c) {
 }  // namespace
 
 Token LineLexer::Next() {
+    if (peeked_) {
+        const Token token = *peeked_;
+        peeked_.reset();
+        position_ = peekedEnd_;
+        return token;
+    }
+    return Scan(position_);
+}
+
+Token LineLexer::Peek() const {
+    if (!peeked_) {
+        peekedEnd_ = position_;
+        peeked_ = Scan(peekedEnd_);
+    }
+    return *peeked_;
+}
+
+Token LineLexer::Scan(std::size_t& position_) const {
     while (position_ < line_.size() && IsBlank(line_[position_])) ++position_;
     const std::size_t start = position_;
     if (position_ >= line_.size() || line_[position_] == ';') {

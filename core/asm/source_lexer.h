@@ -31,13 +31,18 @@ public:
     explicit LineLexer(std::string_view line) : line_(line) {}
 
     Token Next();
-    Token Peek() const { return LineLexer(*this).Next(); }
+    Token Peek() const;
     std::string_view Line() const { return line_; }
     std::size_t Position() const { return position_; }  // just after the last token taken
 
 private:
+    // The token from position on; position moves behind it.
+    Token Scan(std::size_t& position) const;
+
     std::string_view line_;
     std::size_t position_ = 0;
+    mutable std::optional<Token> peeked_;  // the next token, once looked at
+    mutable std::size_t peekedEnd_ = 0;
 };
 
 // The value of a number's text: decimal, or with 0x, 0o or 0b hexadecimal,
