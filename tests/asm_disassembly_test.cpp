@@ -128,7 +128,7 @@ std::string RandomTestFile(std::mt19937& random) {
 TEST(SourceFromImage, RandomTestFilesAssembleBack) {
     test_support::TempFolder folder;
     std::mt19937 random(2026);
-    for (int round = 0; round < 300 && !HasFailure(); ++round) {
+    for (int round = 0; round < 2000 && !HasFailure(); ++round) {
         const fs::path file = folder.Write("old.dat", RandomTestFile(random));
         ExpectSourceGivesImage(LoadedOrFail(file));
     }

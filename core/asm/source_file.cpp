@@ -1,8 +1,8 @@
 #include "core/asm/source_file.h"
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -26,15 +26,16 @@ std::string Quoted(const std::string& fileName) {
     return "«" + fileName + "»";
 }
 
-// A new file beside path, opened for writing; its name goes to temporary.
-std::FILE* CreateBeside(const fs::path& path, fs::path& temporary) {
+// A name beside path that no file has yet.
+std::optional<fs::path> FreeNameBeside(const fs::path& path) {
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temporary = path;
+        fs::path temporary = path;
         temporary += ".tmp" + std::to_string(random() % 1000000);
-        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
+        std::error_code error;
+        if (!fs::exists(temporary, error) && !error) return temporary;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -60,16 +61,19 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName, std::strin
 bool WriteFileBeside(const std::string& fileName, std::string_view text, std::string& failure) {
     failure = "не удалось записать файл " + Quoted(fileName);
     const auto path = PathOf(fileName);
-    if (!path) return false;
-    fs::path temporary;
-    std::FILE* file = CreateBeside(*path, temporary);
-    if (!file) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
+    const auto temporary = path ? FreeNameBeside(*path) : std::nullopt;
+    if (!temporary) return false;
+    bool written = false;
+    {
+        std::ofstream file(*temporary, std::ios::binary | std::ios::trunc);
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        file.close();
+        written = file.good();
+    }
     std::error_code error;
-    if (written && closed) fs::rename(temporary, *path, error);
-    if (!written || !closed || error) {
-        fs::remove(temporary, error);
+    if (written) fs::rename(*temporary, *path, error);
+    if (!written || error) {
+        fs::remove(*temporary, error);
         return false;
     }
     failure.clear();
