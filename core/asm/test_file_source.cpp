@@ -17,6 +17,7 @@ constexpr unsigned kLastWithOperandCell = 7;
 constexpr unsigned kCall = 10;
 constexpr unsigned kReturn = 11;
 constexpr unsigned kJump = 12;
+constexpr std::size_t kFirstSegmentCell = 8;  // the loader's lowest segment address
 
 // What the made-up label of a cell says of it, in the order of precedence.
 enum class LabelKind { kNone, kData, kJump, kCall, kStart };
@@ -59,10 +60,20 @@ std::optional<std::uint8_t> SourceWriter::Address(std::uint16_t word) const {
     return static_cast<std::uint8_t>(*base + Displacement(word));
 }
 
-// Follows the program from its start (SAK 0 without one) through every
-// branch, with the base and index cells as loaded; base cells stay data.
+// Follows the program from its start through every branch, with the base and
+// index cells as loaded; base cells stay data. A file without a start address
+// leaves SAK as it was: the program is taken to start at cell 0 (a fresh
+// machine) or at its first word from cell 8 on.
 void SourceWriter::Trace() {
     std::vector<std::uint8_t> pending{image_.start.value_or(0)};
+    if (!image_.start) {
+        for (std::size_t cell = kFirstSegmentCell; cell < kMemoryCells; ++cell) {
+            if (image_.cells[cell]) {
+                pending.push_back(static_cast<std::uint8_t>(cell));
+                break;
+            }
+        }
+    }
     while (!pending.empty()) {
         const std::uint8_t cell = pending.back();
         pending.pop_back();
