@@ -146,7 +146,13 @@ private slots:
         QVERIFY(area != nullptr);
         QCOMPARE(qobject_cast<QLabel*>(area->widget())->text(), box->text());
         QVERIFY(area->verticalScrollBar()->maximum() > 0);
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        // The keyboard scrolls it: Tab reaches it, Page Down goes on to the
+        // last line.
+        QCOMPARE(area->focusPolicy(), Qt::StrongFocus);
+        for (int page = 0; page < 20; ++page) {
+            QTest::keyClick(area, Qt::Key_PageDown);
+        }
+        QCOMPARE(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
         // The last address is reachable: scrolled to the end, it is in view.
         const QRect shown(QPoint(0, area->verticalScrollBar()->value()), area->viewport()->size());
         QVERIFY(shown.bottom() >= area->widget()->height() - 1);

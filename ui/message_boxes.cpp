@@ -62,6 +62,9 @@ void ScrollTallText(QMessageBox& box) {
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidget(label);
+    // Tab reaches the text, and the arrow keys, Page Up and Page Down scroll
+    // it.
+    area->setFocusPolicy(Qt::StrongFocus);
     area->setFixedSize(text.width() + area->verticalScrollBar()->sizeHint().width() + kTextToScrollBar, room);
     grid->addWidget(area, row, column, rows, columns);
 }
