@@ -31,6 +31,7 @@
 #include "core/loader/test_file_list.h"
 #include "core/loader/test_file_loader.h"
 #include "core/loader/utf8.h"
+#include "tests/support/loader_doubles.h"
 #include "tests/support/machine_states.h"
 #include "tests/support/temp_folder.h"
 
@@ -39,31 +40,25 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using test_support::HookLog;
 using test_support::SeededState;
+using test_support::Stopped;
 using test_support::TempFolder;
+using test_support::WholeFileRead;
 using test_support::WriteRepeated;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
-// How a load ended, as its hooks saw it.
-struct Outcome {
-    std::vector<std::string> messages;
-    std::vector<bool> switches;  // SetProgramCommands, in order
-    int refreshes = 0;
+// What a load did through its hooks, in order.
+std::vector<std::string> Load(MachineState& state, const std::string& name) {
+    HookLog log;
+    LoadTestFile(state, name, log.Hooks());
+    return log.events;
+}
 
-    bool Whole() const { return messages.empty() && switches == std::vector{false, true} && refreshes == 1; }
-    bool Stopped() const { return messages.size() == 1 && switches == std::vector{false} && refreshes == 0; }
-};
-
-Outcome Load(MachineState& state, const std::string& name) {
-    Outcome outcome;
-    const LoaderHooks hooks{
-        [&](const std::string& text) { outcome.messages.push_back(text); },
-        [&](bool enabled) { outcome.switches.push_back(enabled); },
-        [&] { ++outcome.refreshes; },
-    };
-    LoadTestFile(state, name, hooks);
-    return outcome;
+// Whether events are those of a load stopped by one message.
+bool StoppedByAMessage(const std::vector<std::string>& events) {
+    return events.size() == 2 && events[0] == "commands off" && events[1].starts_with("error: ");
 }
 
 // -------------------------------------------------- names that are no file
@@ -89,12 +84,11 @@ TEST_P(HostileNameTest, GetsTheOpenErrorAtOnceAndChangesNothing) {
 #ifdef __linux__
     alarm(20);  // a load that waits on the name ends the test
 #endif
-    const Outcome outcome = Load(state, name);
+    const std::vector<std::string> events = Load(state, name);
 #ifdef __linux__
     alarm(0);
 #endif
-    ASSERT_TRUE(outcome.Stopped());
-    EXPECT_EQ(outcome.messages[0], "Ошибка открытия файла \"" + name + "\"");
+    EXPECT_EQ(events, Stopped("Ошибка открытия файла \"" + name + "\""));
     EXPECT_EQ(state, SeededState());
 }
 
@@ -268,12 +262,11 @@ TEST_P(HostileContentTest, EndsInSuccessOrItsMessageKeepingEarlierLines) {
     for (const auto& [cell, word] : row.stored) {
         expected.Memory[cell] = word;
     }
-    const Outcome outcome = Load(state, file.string());
+    const std::vector<std::string> events = Load(state, file.string());
     if (row.message.empty()) {
-        EXPECT_TRUE(outcome.Whole()) << (outcome.messages.empty() ? "" : outcome.messages[0].substr(0, 200));
+        EXPECT_TRUE(events == WholeFileRead()) << (events.size() < 2 ? "" : events[1].substr(0, 200));
     } else {
-        ASSERT_TRUE(outcome.Stopped());
-        EXPECT_EQ(outcome.messages[0], row.message);
+        EXPECT_EQ(events, Stopped(row.message));
     }
     EXPECT_EQ(state, expected);
 }
@@ -288,10 +281,12 @@ TEST(HostileBytesTest, BinaryDataEndsInSuccessOrOneUtf8Message) {
         std::string bytes(kMiB, '\0');
         for (char& c : bytes) c = static_cast<char>(random());
         MachineState state = SeededState();
-        const Outcome outcome = Load(state, folder.Write("blob.dat", bytes).string());
-        ASSERT_TRUE(outcome.Whole() || outcome.Stopped()) << "blob " << blob;
+        const std::vector<std::string> events = Load(state, folder.Write("blob.dat", bytes).string());
+        ASSERT_TRUE(events == WholeFileRead() || StoppedByAMessage(events)) << "blob " << blob;
         std::u32string characters;
-        for (const std::string& message : outcome.messages) EXPECT_TRUE(DecodeUtf8(message, characters));
+        if (events.size() == 2) {
+            EXPECT_TRUE(DecodeUtf8(events[1].substr(7), characters));
+        }
         MachineState registersOnly = SeededState();
         registersOnly.Memory = state.Memory;
         registersOnly.SAK = state.SAK;  // a start address section may set it
