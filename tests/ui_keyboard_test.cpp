@@ -23,10 +23,16 @@ namespace {
 // Cell 8 loads R1 from cell 12, cell 9 stores it into cell 13, cell 10 halts.
 const char kCopyProgram[] = "SA 8\n010014\n020015\n0\n0\n777\nRA 8\n";
 
-// Where a key goes: the open popup menu, else the focused widget.
+// Where a key goes: the open popup menu, else the focus of the topmost modal
+// window, else the focused widget. A box that has just opened has its focus
+// before the platform reports it active, so the key goes to the box and not
+// to the window beneath it.
 QWidget* KeyTarget() {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         return popup;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
     }
     if (QWidget* focus = QApplication::focusWidget()) {
         return focus;
@@ -41,7 +47,7 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 }
 
 void Type(const QString& text) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClicks(KeyTarget(), text);
 }
 
 // Alt pressed and released alone, as the desktop delivers it.
