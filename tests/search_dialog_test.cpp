@@ -237,7 +237,7 @@ private slots:
         bool focused = false;
         const TForm3::SearchRequest again = Ask([&] {
             selected = Edit1()->selectedText();
-            focused = Edit1()->hasFocus();
+            focused = QTest::qWaitFor([&] { return Edit1()->hasFocus(); });
             QTest::keyClick(Edit1(), Qt::Key_Enter);
         });
         QCOMPARE(selected, QString("ff"));

@@ -375,7 +375,9 @@ private slots:
             QCOMPARE(about->findChild<QLabel*>("Label4")->text(), QString("Э  М  У  Л  Я  Т  О  Р"));
             QCOMPARE(about->findChild<QLabel*>("Label3")->text(), QString(211, ' '));
             auto* close = about->findChild<QPushButton*>("Button1");
-            QVERIFY(close->isDefault() && close->hasFocus());
+            QVERIFY(close->isDefault());
+            // The focus comes with the activation, which a busy machine delivers late.
+            QTRY_VERIFY(close->hasFocus());
             Answer<QMessageBox>("О программе", [&](QMessageBox* box) {
                 const QStringList lines = BoxLines(box);
                 messageShown = lines.size() == 2 &&
