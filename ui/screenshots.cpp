@@ -127,9 +127,6 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
             shots->Shoot("memory_loaded.png", {&windows->form2});
             shots->Control<QPushButton>(*form1, "Button2")->click();
         },
-        [=] {
-            shots->Shoot("main_and_memory.png", {form1, &windows->form2});
-        },
         [=] { shots->Shoot("memory_run.png", {&windows->form2}); },
         [=] { Shots::Open([=] { shots->Control<QPushButton>(*form1, "Button5")->click(); }); },
         [=] {
