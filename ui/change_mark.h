@@ -4,7 +4,6 @@
 
 #include <bitset>
 #include <cstddef>
-#include <optional>
 
 namespace vorn {
 
@@ -16,23 +15,18 @@ inline QColor ChangeMarkColour() {
     return QColor(0xFF, 0xD8, 0x60);
 }
 
-// The rows from the first to the last whose mark differs between two sets:
-// most commands change a row or two, and only those rows need repainting.
-struct RowSpan {
-    int first = 0;
-    int last = 0;
-};
-template <std::size_t N>
-std::optional<RowSpan> FlippedRows(const std::bitset<N>& before, const std::bitset<N>& after) {
-    const std::bitset<N> flipped = before ^ after;
-    if (flipped.none()) {
-        return std::nullopt;
+// Hands each run of neighbouring rows of the set to repaint(first, last):
+// most commands change a row or two, and a view repaints just the rows that a
+// model names, or all it shows for a range of many.
+template <std::size_t N, typename Repaint>
+void ForEachRowRun(const std::bitset<N>& rows, Repaint repaint) {
+    for (std::size_t first = 0; first < N; ++first) {
+        if (!rows.test(first)) continue;
+        std::size_t last = first;
+        while (last + 1 < N && rows.test(last + 1)) ++last;
+        repaint(static_cast<int>(first), static_cast<int>(last));
+        first = last;
     }
-    std::size_t first = 0;
-    while (!flipped.test(first)) ++first;
-    std::size_t last = N - 1;
-    while (!flipped.test(last)) --last;
-    return RowSpan{static_cast<int>(first), static_cast<int>(last)};
 }
 
 }  // namespace vorn

@@ -101,19 +101,9 @@ void DebuggerListingModel::Show(const Emulator& emulator, const std::bitset<kMem
     breakpoints_ = emulator.Breakpoints();
     changed_ = changed;
     sak_ = state.SAK;
-    RepaintRows(repaint);
-}
-
-// One signal for each run of neighbouring rows, so that the view repaints
-// just those rows.
-void DebuggerListingModel::RepaintRows(const std::bitset<kMemoryCells>& rows) {
-    for (int first = 0; first < kMemoryCells; ++first) {
-        if (!rows.test(static_cast<std::size_t>(first))) continue;
-        int last = first;
-        while (last + 1 < kMemoryCells && rows.test(static_cast<std::size_t>(last + 1))) ++last;
+    ForEachRowRun(repaint, [this](int first, int last) {
         emit dataChanged(index(first, 0), index(last, kColumns - 1));
-        first = last;
-    }
+    });
 }
 
 RecentInstructionsModel::RecentInstructionsModel(QObject* parent) : QAbstractTableModel(parent) {}

@@ -39,7 +39,6 @@ private:
     };
     void WriteWord(std::size_t cell, std::uint16_t word);
     QString MarkText(std::size_t cell) const;
-    void RepaintRows(const std::bitset<kMemoryCells>& rows);
 
     std::array<Row, kMemoryCells> rows_;
     std::array<QString, kMemoryCells> addressTexts_;

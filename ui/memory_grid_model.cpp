@@ -59,24 +59,31 @@ void MemoryGridModel::WriteAddressColumn() {
     emit dataChanged(index(0, 0), index(kMemoryCells - 1, 0), {Qt::DisplayRole});
 }
 
+// Every row is written; only the rows whose words differ from the texts
+// kept get new texts, and only they are repainted.
 void MemoryGridModel::WriteWordColumns(const MemoryArray& memory) {
+    std::bitset<kMemoryCells> rewritten;
     for (std::size_t row = 0; row < memory.size(); ++row) {
+        if (wordsWritten_ && words_[row] == Pattern(memory[row])) continue;
         words_[row] = Pattern(memory[row]);
         const MemoryRow words = MemoryRowTexts(memory[row]);
         for (std::size_t column = 0; column < words.size(); ++column) {
             Assign(texts_[row][column + 1], words[column]);
         }
+        rewritten.set(row);
     }
     wordsWritten_ = true;
-    emit dataChanged(index(0, 1), index(kMemoryCells - 1, kColumns - 1), {Qt::DisplayRole});
+    ForEachRowRun(rewritten, [this](int first, int last) {
+        emit dataChanged(index(first, 1), index(last, kColumns - 1), {Qt::DisplayRole});
+    });
 }
 
 void MemoryGridModel::MarkChangedRows(const std::bitset<kMemoryCells>& rows) {
-    const std::optional<RowSpan> flipped = FlippedRows(changed_, rows);
+    const std::bitset<kMemoryCells> flipped = changed_ ^ rows;
     changed_ = rows;
-    if (flipped) {
-        emit dataChanged(index(flipped->first, 0), index(flipped->last, kColumns - 1), {Qt::BackgroundRole});
-    }
+    ForEachRowRun(flipped, [this](int first, int last) {
+        emit dataChanged(index(first, 0), index(last, kColumns - 1), {Qt::BackgroundRole});
+    });
 }
 
 }  // namespace vorn
