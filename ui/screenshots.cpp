@@ -11,9 +11,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <cstdio>
@@ -28,18 +30,29 @@ namespace {
 
 using Step = std::function<void()>;
 
+constexpr QSize kGuidePictureSize{720, 520};
+
 class Shots {
 public:
     Shots(vorn::ProgramWindows& windows, QString folder) : windows_(windows), folder_(std::move(folder)) {}
 
-    // Saves the screen's rectangle around the windows (frames included).
+    // Saves the windows as the screen shows them, frames included, on a
+    // transparent ground where none of them stands.
     void Shoot(const QString& name, const QList<const QWidget*>& shown) {
         QRect area;
         for (const QWidget* window : shown) {
             area = area.united(window->frameGeometry());
         }
-        const QPixmap picture =
-            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        for (const QWidget* window : shown) {
+            const QRect frame = window->frameGeometry();
+            painter.drawPixmap(frame.topLeft() - area.topLeft(),
+                               QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(),
+                                                                            frame.width(), frame.height()));
+        }
+        painter.end();
         const QString path = QDir(folder_).filePath(name);
         if (!picture.save(path)) {
             std::fprintf(stderr, "vorn-screenshots: cannot write %s\n", qPrintable(path));
@@ -190,7 +203,17 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
                 box->close();
             }
         },
-        [=] { MenuEntry(*form1, "N13")->trigger(); },
+        [=] {
+            MenuEntry(*form1, "N13")->trigger();
+            // Smaller than it opens, so that its picture fits a page, and on
+            // a page other than the one that shows the picture.
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == "Form6") {
+                    window->resize(kGuidePictureSize);
+                    window->findChild<QTextBrowser*>("GuideText")->setSource(QUrl("qrc:/guide/machine.md"));
+                }
+            }
+        },
         [=] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 if (window->isVisible() && window->objectName() == "Form6") {
