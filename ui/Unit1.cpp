@@ -49,6 +49,20 @@ QString MenuCaption(const std::string& fileName) {
     return QString::fromStdString(fileName).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// A dialog that opens one existing file, starting in the working directory,
+// with the given filter first and "Все файлы (*)" after it.
+QFileDialog* NewOpenFileDialog(QWidget* parent, const QString& caption, const QString& objectName,
+                               const QString& filter) {
+    auto* dialog = new QFileDialog(parent, caption);
+    dialog->setObjectName(objectName);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters({filter, QStringLiteral("Все файлы (*)")});
+    dialog->setDirectory(QDir::currentPath());
+    UseRussianFileTexts(*dialog);
+    return dialog;
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -290,15 +304,9 @@ void TForm1::N2Click() {
 
 QFileDialog& TForm1::OpenDialog1() {
     if (openDialog_ == nullptr) {
-        openDialog_ = new QFileDialog(this);
-        openDialog_->setObjectName(QStringLiteral("OpenDialog1"));
-        openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
-        openDialog_->setFileMode(QFileDialog::ExistingFile);
+        openDialog_ = NewOpenFileDialog(this, QString(), QStringLiteral("OpenDialog1"),
+                                        QStringLiteral("Файлы с тестами *.dat (*.dat)"));
         openDialog_->setOption(QFileDialog::HideNameFilterDetails);
-        openDialog_->setNameFilters(
-            {QStringLiteral("Файлы с тестами *.dat (*.dat)"), QStringLiteral("Все файлы (*)")});
-        openDialog_->setDirectory(QDir::currentPath());
-        UseRussianFileTexts(*openDialog_);
     }
     return *openDialog_;
 }
@@ -306,14 +314,9 @@ QFileDialog& TForm1::OpenDialog1() {
 // The open dialog of the assembler's sources, in the working directory.
 QFileDialog& TForm1::SourceDialog() {
     if (sourceDialog_ == nullptr) {
-        sourceDialog_ = new QFileDialog(this, QStringLiteral("Ассемблировать и загрузить"));
-        sourceDialog_->setObjectName(QStringLiteral("SourceDialog"));
-        sourceDialog_->setAcceptMode(QFileDialog::AcceptOpen);
-        sourceDialog_->setFileMode(QFileDialog::ExistingFile);
-        sourceDialog_->setNameFilters(
-            {QStringLiteral("Исходные тексты (*.vasm)"), QStringLiteral("Все файлы (*)")});
-        sourceDialog_->setDirectory(QDir::currentPath());
-        UseRussianFileTexts(*sourceDialog_);
+        sourceDialog_ =
+            NewOpenFileDialog(this, QStringLiteral("Ассемблировать и загрузить"),
+                              QStringLiteral("SourceDialog"), QStringLiteral("Исходные тексты (*.vasm)"));
     }
     return *sourceDialog_;
 }
