@@ -50,7 +50,7 @@ void ProcessUntilExposed(QWidget& window) {
 void StepAndShow(benchmark::State& run, bool stockDelegate) {
     vorn::TForm2 form;
     if (stockDelegate) {
-        auto* grid = form.findChild<QAbstractItemView*>("StringGrid2");
+        auto* grid = form.findChild<QAbstractItemView*>("RecentGrid");
         grid->setItemDelegate(new QStyledItemDelegate(grid));
     }
     vorn::MachineState state = ArbitraryProgram();
@@ -129,10 +129,10 @@ struct DebuggingSession {
     explicit DebuggingSession(const std::string& program) : windows(*vorn::Application::Current()) {
         windows.Show();
         windows.form1.LoadFile(folder.Write("program.dat", program).string());
-        Command("N8")->trigger();   // the memory window
-        Command("N26")->trigger();  // the debugger window
+        Command("N8")->trigger();             // the memory window
+        Command("DebuggerEntry")->trigger();  // the debugger window
         ProcessUntilExposed(windows.form2);
-        ProcessUntilExposed(windows.form5);
+        ProcessUntilExposed(windows.debugger);
     }
     QAction* Command(const char* name) { return windows.form1.findChild<QAction*>(name); }
 
@@ -199,11 +199,11 @@ void RunEventsFor(int ms) {
 // the speed the animation kept.
 void BM_InputDuringAnimation(benchmark::State& run) {
     DebuggingSession session(kCountingLoop);
-    session.windows.form5.findChild<QSpinBox*>("SpinEdit1")->setValue(1000);
-    QWidget* listing = session.windows.form5.findChild<QWidget*>("StringGrid1");
+    session.windows.debugger.findChild<QSpinBox*>("SpeedEdit")->setValue(1000);
+    QWidget* listing = session.windows.debugger.findChild<QWidget*>("ListingGrid");
     KeyArrival arrival;
     listing->installEventFilter(&arrival);
-    QAction* animation = session.Command("N23");
+    QAction* animation = session.Command("AnimateEntry");
     std::mt19937 random(7);
     std::uniform_int_distribution<int> pause(0, 4);
     std::vector<double> latencies;

@@ -88,15 +88,16 @@ private slots:
         QStringList entries;
         for (const QAction* action : Session().Control<QMenu>("N1")->actions())
             entries << action->objectName();
-        QCOMPARE(entries, QStringList({"N2", "NAsm", "N3"}));
-        QCOMPARE(Session().Control<QAction>("NAsm")->text(), QString("Ассемблировать и загрузить..."));
-        QVERIFY(Session().Control<QAction>("NAsm")->isEnabled());
+        QCOMPARE(entries, QStringList({"N2", "AssembleEntry", "N3"}));
+        QCOMPARE(Session().Control<QAction>("AssembleEntry")->text(),
+                 QString("Ассемблировать и загрузить..."));
+        QVERIFY(Session().Control<QAction>("AssembleEntry")->isEnabled());
     }
 
     void assemblesBesideTheSourceAndLoadsIt() {
         Session().WriteFile("copy.vasm", kSource);
         auto chosen = ChooseSource("copy.vasm");
-        Session().Control<QAction>("NAsm")->trigger();
+        Session().Control<QAction>("AssembleEntry")->trigger();
         QVERIFY(*chosen);
         QVERIFY(QFile::exists("copy.dat"));
         QVERIFY(ProgramCommandsEnabled());
@@ -117,7 +118,7 @@ private slots:
             lines = shown->text().split('\n');
             shown->accept();
         });
-        Session().Control<QAction>("NAsm")->trigger();
+        Session().Control<QAction>("AssembleEntry")->trigger();
         QVERIFY(*chosen);
         QVERIFY(*box);
         const QString source = QDir::current().absoluteFilePath("copy.vasm");
@@ -136,7 +137,7 @@ private slots:
     void cancellingTheDialogDoesNothing() {
         auto cancelled =
             test_->Answer<QFileDialog>(kDialogTitle, [](QFileDialog* dialog) { dialog->reject(); });
-        Session().Control<QAction>("NAsm")->trigger();
+        Session().Control<QAction>("AssembleEntry")->trigger();
         QVERIFY(*cancelled);
         QVERIFY(!ProgramCommandsEnabled());
     }

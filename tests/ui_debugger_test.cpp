@@ -33,7 +33,8 @@ const char kCopyProgram[] = "SA 8\n010014\n020015\n0\n0\n777\nRA 8\n";
 // back to cell 8: it never halts.
 const char kCountingLoop[] = "SA 8\n030024\n020025\n0140010\nSA 20\n1\nRA 8\n";
 
-const QStringList kDebugEntries = {"N21", "N22", "N23", "N24", "N25", "N26"};
+const QStringList kDebugEntries = {"StepBackEntry",   "RunToCursorEntry",      "AnimateEntry",
+                                   "BreakpointEntry", "ClearBreakpointsEntry", "DebuggerEntry"};
 const QString kBreakpointMark = QStringLiteral("\u25CF");
 const QString kSakMark = QStringLiteral("\u25B6");
 
@@ -47,14 +48,14 @@ private:
 
     vorn::TForm1& Form1() { return session_->Form1(); }
     vorn::TForm2& Form2() { return session_->Windows().form2; }
-    vorn::TForm5& Form5() { return session_->Windows().form5; }
+    vorn::DebuggerWindow& Debugger() { return session_->Windows().debugger; }
     QAction* Entry(const QString& name) { return session_->Control<QAction>(name); }
-    QTableView* Listing() { return Form5().findChild<QTableView*>("StringGrid1"); }
+    QTableView* Listing() { return Debugger().findChild<QTableView*>("ListingGrid"); }
     QString ListingText(int row, int column) {
         return Listing()->model()->index(row, column).data().toString();
     }
-    QString StopLine() { return Form5().findChild<QLabel*>("Label5")->text(); }
-    bool Animating() { return Entry("N23")->isChecked(); }
+    QString StopLine() { return Debugger().findChild<QLabel*>("RunStopLabel")->text(); }
+    bool Animating() { return Entry("AnimateEntry")->isChecked(); }
     bool GridMarked(int row) {
         return session_->Grid()->model()->index(row, 3).data(Qt::BackgroundRole).isValid();
     }
@@ -77,15 +78,15 @@ private:
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     void ShowDebugger() {
-        Entry("N26")->trigger();
-        QVERIFY(QTest::qWaitForWindowExposed(&Form5()));
+        Entry("DebuggerEntry")->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(&Debugger()));
     }
     // A double-click as the user makes it: a click, then the second press.
     void DoubleClick(const QPoint& at) {
         QTest::mouseClick(Listing()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(Listing()->viewport(), Qt::LeftButton, {}, at);
     }
-    void SetSpeed(int speed) { Form5().findChild<QSpinBox*>("SpinEdit1")->setValue(speed); }
+    void SetSpeed(int speed) { Debugger().findChild<QSpinBox*>("SpeedEdit")->setValue(speed); }
 
 private slots:
     void init() {
@@ -124,12 +125,13 @@ private slots:
 
     void loadSwitchesTheDebugCommandsWithTheProgramCommands() {
         session_->Load(kCopyProgram);
-        for (const char* name : {"N22", "N23", "N24", "N26"}) QVERIFY2(Entry(name)->isEnabled(), name);
+        for (const char* name : {"RunToCursorEntry", "AnimateEntry", "BreakpointEntry", "DebuggerEntry"})
+            QVERIFY2(Entry(name)->isEnabled(), name);
         // Nothing to step back over, no breakpoint to clear.
-        QVERIFY(!Entry("N21")->isEnabled());
-        QVERIFY(!Entry("N25")->isEnabled());
-        Entry("N24")->trigger();
-        QVERIFY(Entry("N25")->isEnabled());
+        QVERIFY(!Entry("StepBackEntry")->isEnabled());
+        QVERIFY(!Entry("ClearBreakpointsEntry")->isEnabled());
+        Entry("BreakpointEntry")->trigger();
+        QVERIFY(Entry("ClearBreakpointsEntry")->isEnabled());
         auto answered = vorn::test_support::AnswerModal<QMessageBox>(
             &Form1(), "Ошибка выполнения операции",
             [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
@@ -139,22 +141,22 @@ private slots:
     }
 
     void debuggerWindowStartsHiddenAndItsCommandTogglesIt() {
-        QVERIFY(!Form5().isVisible());
-        QCOMPARE(Form5().windowTitle(), QString("Отладчик"));
+        QVERIFY(!Debugger().isVisible());
+        QCOMPARE(Debugger().windowTitle(), QString("Отладчик"));
         session_->Load(kCopyProgram);
         ShowDebugger();
         // It stands beside the main window, clear of it where the screen has room.
-        if (Form1().frameGeometry().left() >= Form5().frameGeometry().width()) {
-            QVERIFY(!Form5().frameGeometry().intersects(Form1().frameGeometry()));
+        if (Form1().frameGeometry().left() >= Debugger().frameGeometry().width()) {
+            QVERIFY(!Debugger().frameGeometry().intersects(Form1().frameGeometry()));
         }
-        Entry("N26")->trigger();
-        QVERIFY(!Form5().isVisible());
-        Entry("N26")->trigger();
-        Form5().close();
-        QVERIFY(!Form5().isVisible());
+        Entry("DebuggerEntry")->trigger();
+        QVERIFY(!Debugger().isVisible());
+        Entry("DebuggerEntry")->trigger();
+        Debugger().close();
+        QVERIFY(!Debugger().isVisible());
         QVERIFY(Form1().isVisible());
-        Entry("N26")->trigger();
-        QVERIFY(Form5().isVisible());
+        Entry("DebuggerEntry")->trigger();
+        QVERIFY(Debugger().isVisible());
     }
 
     void listingShowsEveryCellWithTheMarkOfSak() {
@@ -184,21 +186,21 @@ private slots:
         QCOMPARE(ListingText(10, 0), QString());
         // The menu entry toggles the selected row's; the cell at SAK shows both marks.
         SelectListingRow(8);
-        Entry("N24")->trigger();
+        Entry("BreakpointEntry")->trigger();
         SelectListingRow(11);
-        Entry("N24")->trigger();
+        Entry("BreakpointEntry")->trigger();
         QCOMPARE(ListingText(8, 0), kBreakpointMark + kSakMark);
         QCOMPARE(ListingText(11, 0), kBreakpointMark);
-        Entry("N25")->trigger();
+        Entry("ClearBreakpointsEntry")->trigger();
         QCOMPARE(ListingText(8, 0), kSakMark);
         QCOMPARE(ListingText(11, 0), QString());
-        QVERIFY(!Entry("N25")->isEnabled());
+        QVERIFY(!Entry("ClearBreakpointsEntry")->isEnabled());
     }
 
     void breakpointOfTheMemoryWindowRowWhileTheDebuggerIsHidden() {
         session_->Load(kCopyProgram);
         Form2().SelectMemoryRow(12);
-        Entry("N24")->trigger();
+        Entry("BreakpointEntry")->trigger();
         QCOMPARE(ListingText(12, 0), kBreakpointMark);
     }
 
@@ -233,16 +235,16 @@ private slots:
         session_->Load(kCopyProgram);
         for (int i = 0; i < 2; ++i) session_->Control<QPushButton>("Button3")->click();
         QCOMPARE(session_->GridText(13, 8), QString("511"));
-        QVERIFY(Entry("N21")->isEnabled());
-        Entry("N21")->trigger();
+        QVERIFY(Entry("StepBackEntry")->isEnabled());
+        Entry("StepBackEntry")->trigger();
         QCOMPARE(int{Form1().State().SAK}, 9);
         QCOMPARE(session_->GridText(13, 8), QString("0"));
         QVERIFY(GridMarked(13));
         QCOMPARE(session_->Grid()->selectionModel()->selectedRows().front().row(), 9);
-        Entry("N21")->trigger();
+        Entry("StepBackEntry")->trigger();
         QCOMPARE(int{Form1().State().SAK}, 8);
         QCOMPARE(int{Form1().State().R[0]}, 0);
-        QVERIFY(!Entry("N21")->isEnabled());
+        QVERIFY(!Entry("StepBackEntry")->isEnabled());
     }
 
     void runsStopAtBreakpointsAndTheCursor_data() {
@@ -261,12 +263,14 @@ private slots:
         QTest::addRow("Run, endless loop")
             << QByteArray(kCountingLoop) << "N5" << QList<int>{9} << 8 << 9 << at9;
         QTest::addRow("to the cursor")
-            << copy << "N22" << QList<int>{} << 10 << 10 << "Достигнута ячейка курсора 0A (10).";
-        QTest::addRow("to the cursor past a breakpoint") << copy << "N22" << QList<int>{9} << 10 << 9 << at9;
-        QTest::addRow("animation, breakpoint") << copy << "N23" << QList<int>{9} << 8 << 9 << at9;
+            << copy << "RunToCursorEntry" << QList<int>{} << 10 << 10 << "Достигнута ячейка курсора 0A (10).";
+        QTest::addRow("to the cursor past a breakpoint")
+            << copy << "RunToCursorEntry" << QList<int>{9} << 10 << 9 << at9;
+        QTest::addRow("animation, breakpoint") << copy << "AnimateEntry" << QList<int>{9} << 8 << 9 << at9;
         QTest::addRow("animation to the cursor")
-            << copy << "N23" << QList<int>{} << 10 << 10 << "Достигнута ячейка курсора 0A (10).";
-        QTest::addRow("animation, cursor at SAK") << copy << "N23" << QList<int>{} << 8 << 11 << halt;
+            << copy << "AnimateEntry" << QList<int>{} << 10 << 10 << "Достигнута ячейка курсора 0A (10).";
+        QTest::addRow("animation, cursor at SAK")
+            << copy << "AnimateEntry" << QList<int>{} << 8 << 11 << halt;
     }
 
     void runsStopAtBreakpointsAndTheCursor() {
@@ -281,7 +285,7 @@ private slots:
         SetSpeed(1000);
         for (int cell : breakpoints) {
             SelectListingRow(cell);
-            Entry("N24")->trigger();
+            Entry("BreakpointEntry")->trigger();
         }
         SelectListingRow(cursor);
         Entry(command)->trigger();
@@ -296,8 +300,8 @@ private slots:
     void keysWorkInTheDebuggerWindow() {
         session_->Load(kCopyProgram);
         ShowDebugger();
-        Form5().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Form5()));
+        Debugger().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Debugger()));
         SelectListingRow(12);
         QTest::keyClick(Listing(), Qt::Key_F5);
         QCOMPARE(ListingText(12, 0), kBreakpointMark);
@@ -307,17 +311,17 @@ private slots:
         QTest::keyClick(Listing(), Qt::Key_F7, Qt::ShiftModifier);
         QCOMPARE(int{Form1().State().SAK}, 10);
         QTest::keyClick(Listing(), Qt::Key_F12);
-        QVERIFY(!Form5().isVisible());
+        QVERIFY(!Debugger().isVisible());
     }
 
     void breakpointSetDuringTheAnimationStopsIt() {
         session_->Load(kCountingLoop);
         ShowDebugger();
         SetSpeed(20);
-        Entry("N23")->trigger();
+        Entry("AnimateEntry")->trigger();
         QVERIFY(Animating());
         SelectListingRow(9);
-        Entry("N24")->trigger();
+        Entry("BreakpointEntry")->trigger();
         QVERIFY(Animating() || Form1().State().SAK == 9);
         QTRY_VERIFY(!Animating());
         QCOMPARE(int{Form1().State().SAK}, 9);
@@ -325,8 +329,8 @@ private slots:
     }
 
     void speedControlsGoTogether() {
-        auto* spin = Form5().findChild<QSpinBox*>("SpinEdit1");
-        auto* slider = Form5().findChild<QSlider*>("TrackBar1");
+        auto* spin = Debugger().findChild<QSpinBox*>("SpeedEdit");
+        auto* slider = Debugger().findChild<QSlider*>("SpeedSlider");
         QCOMPARE(spin->minimum(), 1);
         QCOMPARE(spin->maximum(), 1000);
         slider->setValue(slider->maximum());
@@ -340,7 +344,7 @@ private slots:
     void animationRunsToTheHaltAndRefreshesOnTheWay() {
         session_->Load(kCopyProgram);
         SetSpeed(1000);
-        Entry("N23")->trigger();
+        Entry("AnimateEntry")->trigger();
         QVERIFY(Animating());
         QTRY_VERIFY(!Animating());
         QCOMPARE(int{Form1().State().SAK}, 11);
@@ -354,9 +358,9 @@ private slots:
     void animationStepsAtTheChosenSpeed() {
         session_->Load(kCountingLoop);
         SetSpeed(50);
-        Entry("N23")->trigger();
+        Entry("AnimateEntry")->trigger();
         QTest::qWait(500);
-        Entry("N23")->trigger();  // Stop
+        Entry("AnimateEntry")->trigger();  // Stop
         QVERIFY(!Animating());
         // About 25 instructions in half a second: R1 counts one for every three.
         const int r1 = Form1().State().R[0];
@@ -368,9 +372,9 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addRow("Step") << "N6";
         QTest::addRow("Run") << "N5";
-        QTest::addRow("step back") << "N21";
+        QTest::addRow("step back") << "StepBackEntry";
         QTest::addRow("load") << "load";
-        QTest::addRow("run to the cursor") << "N22";
+        QTest::addRow("run to the cursor") << "RunToCursorEntry";
     }
 
     void otherCommandsStopTheAnimation() {
@@ -379,12 +383,12 @@ private slots:
         session_->WriteFile("loop.dat", kCountingLoop);
         Form1().LoadFile("loop.dat");
         SetSpeed(5);
-        Entry("N23")->trigger();
+        Entry("AnimateEntry")->trigger();
         QVERIFY(Animating());
         if (command == "load") {
             Form1().LoadFile("program.dat");
             QCOMPARE(int{Form1().State().SAK}, 8);
-        } else if (command == "N5" || command == "N22") {
+        } else if (command == "N5" || command == "RunToCursorEntry") {
             // The endless loop runs under the progress dialog until stopped.
             QTimer::singleShot(400, [] {
                 if (auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
@@ -408,7 +412,7 @@ private slots:
         session_->Load(kCountingLoop);
         Form2().show();
         SetSpeed(1000);
-        Entry("N23")->trigger();
+        Entry("AnimateEntry")->trigger();
         QTest::qWait(100);
         Form1().close();
         QVERIFY(!Animating());

@@ -11,8 +11,8 @@
 #include <QtTest>
 
 #include "tests/support/session_test.h"
-#include "ui/Unit6.h"
 #include "ui/application.h"
+#include "ui/guide_window.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ PageRefs RefsOf(const QTextDocument& page) {
 
 QWidget* GuideWindow() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == "Form6") {
+        if (window->objectName() == "GuideWindow") {
             return window;
         }
     }
@@ -55,7 +55,7 @@ private slots:
     void helpMenuOffersTheGuideAboveTheAboutEntry() {
         const QList<QAction*> entries = Form1().findChild<QMenu*>("N10")->actions();
         QCOMPARE(entries.size(), 2);
-        QCOMPARE(entries[0]->objectName(), QString("N13"));
+        QCOMPARE(entries[0]->objectName(), QString("GuideEntry"));
         QCOMPARE(entries[0]->text(), QString("Руководство"));
         QCOMPARE(entries[1]->objectName(), QString("N12"));
         QCOMPARE(entries[1]->text(), QString("О программе..."));
@@ -63,22 +63,22 @@ private slots:
 
     void guideOpensOnItsContentsAndClosesByKeys() {
         QVERIFY(GuideWindow() == nullptr);
-        Form1().findChild<QAction*>("N13")->trigger();
+        Form1().findChild<QAction*>("GuideEntry")->trigger();
         QWidget* guide = GuideWindow();
         QVERIFY(guide != nullptr);
         QVERIFY(QTest::qWaitForWindowActive(guide));
         QCOMPARE(guide->windowTitle(), QString("Руководство"));
         auto* text = guide->findChild<QTextBrowser*>("GuideText");
-        QCOMPARE(text->source(), vorn::TForm6::ContentsPage());
+        QCOMPARE(text->source(), vorn::GuideWindow::ContentsPage());
         QVERIFY(text->document()->toPlainText().startsWith("Руководство"));
         QCOMPARE(guide->focusWidget(), text);
         QTest::keyClick(text, Qt::Key_Escape);
         QVERIFY(!guide->isVisible());
         // Shown again, it is the same window; Enter on Закрыть closes it.
-        Form1().findChild<QAction*>("N13")->trigger();
+        Form1().findChild<QAction*>("GuideEntry")->trigger();
         QCOMPARE(GuideWindow(), guide);
         QVERIFY(QTest::qWaitForWindowActive(guide));
-        auto* close = guide->findChild<QPushButton*>("Button4");
+        auto* close = guide->findChild<QPushButton*>("CloseButton");
         close->setFocus();
         QTest::keyClick(close, Qt::Key_Return);
         QVERIFY(!guide->isVisible());
@@ -88,7 +88,7 @@ private slots:
     // Every page of the guide opens in the browser; every link names a page
     // or a place on the web, every picture is in the program.
     void everyLinkAndPictureOfTheGuideIsFound() {
-        Form1().findChild<QAction*>("N13")->trigger();
+        Form1().findChild<QAction*>("GuideEntry")->trigger();
         auto* text = GuideWindow()->findChild<QTextBrowser*>("GuideText");
         const QStringList pages = QDir(":/guide").entryList({"*.md"}, QDir::Files);
         QVERIFY(pages.contains("index.md"));
@@ -111,10 +111,10 @@ private slots:
             }
         }
         // Back returns to the page shown before.
-        text->setSource(vorn::TForm6::ContentsPage());
+        text->setSource(vorn::GuideWindow::ContentsPage());
         text->setSource(QUrl("qrc:/guide/" + pages.constLast()));
-        GuideWindow()->findChild<QPushButton*>("Button2")->click();
-        QCOMPARE(text->source(), vorn::TForm6::ContentsPage());
+        GuideWindow()->findChild<QPushButton*>("BackButton")->click();
+        QCOMPARE(text->source(), vorn::GuideWindow::ContentsPage());
     }
 };
 

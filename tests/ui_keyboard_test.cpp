@@ -257,10 +257,10 @@ private slots:
     void debuggerWindowByKeys() {
         Session().Load(kCopyProgram);
         Press(Qt::Key_F12);
-        vorn::TForm5& debugger = Session().Windows().form5;
+        vorn::DebuggerWindow& debugger = Session().Windows().debugger;
         QTRY_VERIFY(debugger.isVisible());
         QVERIFY(Activate(&debugger));
-        auto* step = debugger.findChild<QToolButton*>("ToolButton1");
+        auto* step = debugger.findChild<QToolButton*>("StepButton");
         step->setFocus(Qt::TabFocusReason);
         Press(Qt::Key_Return);
         QCOMPARE(Form1().State().SAK, 9);

@@ -21,11 +21,11 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
-#include "ui/Unit5.h"
-#include "ui/Unit6.h"
 #include "ui/application.h"
+#include "ui/debugger_window.h"
 #include "ui/file_dialog_look.h"
 #include "ui/form_look.h"
+#include "ui/guide_window.h"
 #include "ui/message_boxes.h"
 #include "ui_Unit1.h"
 
@@ -159,12 +159,12 @@ void TForm1::BindCommands() {
     const std::array<Command, 10> commands{{
         {ui->Button1, nullptr, &TForm1::Button1Click},
         {nullptr, ui->N2, &TForm1::N2Click},
-        {nullptr, ui->NAsm, &TForm1::NAsmClick},
+        {nullptr, ui->AssembleEntry, &TForm1::AssembleClick},
         {ui->Button2, ui->N5, &TForm1::Button2Click},
         {ui->Button3, ui->N6, &TForm1::Button3Click},
         {ui->Button5, ui->N9, &TForm1::Button5Click},
         {ui->Button4, ui->N8, &TForm1::Button4Click},
-        {nullptr, ui->N13, &TForm1::N13Click},
+        {nullptr, ui->GuideEntry, &TForm1::GuideClick},
         {nullptr, ui->N12, &TForm1::N12Click},
         {ui->Button6, ui->N3, &TForm1::Button51Click},
     }};
@@ -323,7 +323,7 @@ QFileDialog& TForm1::SourceDialog() {
 
 // Assembles a source beside itself and loads the test file it gives; a source
 // with errors writes and loads nothing and lists its errors in one box.
-void TForm1::NAsmClick() {
+void TForm1::AssembleClick() {
     QFileDialog& dialog = SourceDialog();
     dialog.selectNameFilter(dialog.nameFilters().constFirst());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -387,9 +387,9 @@ void TForm1::Button5Click() {
                emulator_.Search(*word, request.startCell));
 }
 
-void TForm1::N13Click() {
+void TForm1::GuideClick() {
     if (guide_ == nullptr) {
-        guide_ = new TForm6(this);
+        guide_ = new GuideWindow(this);
     }
     guide_->ShowGuide();
 }

@@ -22,8 +22,8 @@ namespace vorn {
 class TForm2;
 class TForm3;
 class TForm4;
-class TForm5;
-class TForm6;
+class DebuggerWindow;
+class GuideWindow;
 
 // The main window: holds the one machine state of the program and offers
 // every command as a push button, a toolbar button or a menu entry.
@@ -38,7 +38,7 @@ public:
     void Attach(TForm2* memoryWindow, TForm3* searchDialog, TForm4* aboutBox);
 
     // Hands over the debugger window, which start-up creates after the four.
-    void AttachDebugger(TForm5* debugger);
+    void AttachDebugger(DebuggerWindow* debugger);
 
     const MachineState& State() const { return emulator_.State(); }
 
@@ -76,13 +76,13 @@ private:
     void Button1Click();
     void OpenFromListItem(QAction* item);
     void N2Click();
-    void NAsmClick();
+    void AssembleClick();
     void Button2Click();
     void Button3Click();
     void Button4Click();
     void Button5Click();
     void N12Click();
-    void N13Click();
+    void GuideClick();
     void Button51Click();
 
     std::string RunOpenDialog();
@@ -90,14 +90,14 @@ private:
     QFileDialog& SourceDialog();
     void ShowMachineAfterRun();
 
-    // The Отладка menu (Unit1_debug.cpp).
+    // The Отладка menu (debug_menu.cpp).
     void BindDebugCommands();
-    void N21Click();
-    void N22Click();
-    void N23Click();
-    void N24Click();
-    void N25Click();
-    void N26Click();
+    void StepBackClick();
+    void RunToCursorClick();
+    void AnimateClick();
+    void BreakpointClick();
+    void ClearBreakpointsClick();
+    void DebuggerClick();
     void ToggleBreakpoint(std::uint8_t cell);
     void StopAnimation();
     void AnimationEnded(const RunReport& report);
@@ -121,8 +121,8 @@ private:
     TForm3* searchDialog_ = nullptr;
     TForm4* aboutBox_ = nullptr;
     bool memoryWindowPlaced_ = false;
-    TForm5* debugger_ = nullptr;
-    TForm6* guide_ = nullptr;  // the guide, made at its first use
+    DebuggerWindow* debugger_ = nullptr;
+    GuideWindow* guide_ = nullptr;  // the guide, made at its first use
     bool debuggerPlaced_ = false;
     bool programLoaded_ = false;  // the program commands are on
     bool loadRefreshed_ = false;  // the load under way has refreshed the windows

@@ -4,7 +4,7 @@ namespace vorn {
 
 ProgramWindows::ProgramWindows(Application& app) : app_(app) {
     form1.Attach(&form2, &form3, &form4);
-    form1.AttachDebugger(&form5);
+    form1.AttachDebugger(&debugger);
     app_.SetExceptionHandler([this](const std::string& message) { form1.ApplicationException(message); });
 }
 

@@ -4,8 +4,8 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
-#include "ui/Unit5.h"
 #include "ui/application.h"
+#include "ui/debugger_window.h"
 
 namespace vorn {
 
@@ -28,7 +28,7 @@ struct ProgramWindows {
     TForm2 form2;
     TForm3 form3;
     TForm4 form4;
-    TForm5 form5;
+    DebuggerWindow debugger;
 
 private:
     Application& app_;

@@ -179,16 +179,16 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
         [=] {
             shots->Control<QPushButton>(*form1, "Button4")->click();
             form1->AssembleFile("sum.vasm");
-            MenuEntry(*form1, "N26")->trigger();
+            MenuEntry(*form1, "DebuggerEntry")->trigger();
         },
         [=] {
             for (int step = 0; step < 4; ++step) {
                 shots->Control<QPushButton>(*form1, "Button3")->click();
             }
         },
-        [=] { shots->Shoot("debugger.png", {&windows->form5}); },
+        [=] { shots->Shoot("debugger.png", {&windows->debugger}); },
         [=] {
-            MenuEntry(*form1, "N26")->trigger();
+            MenuEntry(*form1, "DebuggerEntry")->trigger();
             shots->Control<QPushButton>(*form1, "Button2")->click();
             shots->Control<QPushButton>(*form1, "Button4")->click();
         },
@@ -204,11 +204,11 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
             }
         },
         [=] {
-            MenuEntry(*form1, "N13")->trigger();
+            MenuEntry(*form1, "GuideEntry")->trigger();
             // Smaller than it opens, so that its picture fits a page, and on
             // a page other than the one that shows the picture.
             for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->objectName() == "Form6") {
+                if (window->objectName() == "GuideWindow") {
                     window->resize(kGuidePictureSize);
                     window->findChild<QTextBrowser*>("GuideText")->setSource(QUrl("qrc:/guide/machine.md"));
                 }
@@ -216,7 +216,7 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
         },
         [=] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->isVisible() && window->objectName() == "Form6") {
+                if (window->isVisible() && window->objectName() == "GuideWindow") {
                     shots->Shoot("guide.png", {window});
                     window->close();
                 }

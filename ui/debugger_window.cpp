@@ -1,4 +1,4 @@
-#include "ui/Unit5.h"
+#include "ui/debugger_window.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -12,7 +12,7 @@
 #include "ui/form_look.h"
 #include "ui/program_animation.h"
 #include "ui/program_run.h"
-#include "ui_Unit5.h"
+#include "ui_debugger_window.h"
 
 namespace vorn {
 namespace {
@@ -64,9 +64,9 @@ int SliderPositionOfSpeed(int speed) {
     return qRound(std::log10(double(speed)) * kSliderPositionsPerDecade);
 }
 
-TForm5::TForm5(QWidget* parent)
+DebuggerWindow::DebuggerWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | kFixedFormTitleBar),
-      ui(new Ui::TForm5),
+      ui(new Ui::DebuggerWindow),
       listing_(new DebuggerListingModel(this)),
       recent_(new RecentInstructionsModel(this)) {
     ui->setupUi(this);
@@ -79,20 +79,20 @@ TForm5::TForm5(QWidget* parent)
     setFixedSize(width(), layout()->sizeHint().height());
 }
 
-TForm5::~TForm5() {
+DebuggerWindow::~DebuggerWindow() {
     delete ui;
 }
 
-void TForm5::SetUpListing() {
-    ui->StringGrid1->setModel(listing_);
-    SetUpGrid(*ui->StringGrid1, kListingWidths.data(), kListingWidths.size(), kListingRows);
-    ui->StringGrid1->selectionModel()->setCurrentIndex(
+void DebuggerWindow::SetUpListing() {
+    ui->ListingGrid->setModel(listing_);
+    SetUpGrid(*ui->ListingGrid, kListingWidths.data(), kListingWidths.size(), kListingRows);
+    ui->ListingGrid->selectionModel()->setCurrentIndex(
         listing_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    connect(ui->StringGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    connect(ui->ListingGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         emit breakpointToggled(static_cast<std::uint8_t>(index.row()));
     });
 
-    QTableView* recent = ui->StringGrid2;
+    QTableView* recent = ui->RecentGrid;
     recent->setModel(recent_);
     SetUpGrid(*recent, kRecentWidths.data(), kRecentWidths.size(), RecentInstructionsModel::kRows);
     recent->setSelectionMode(QAbstractItemView::NoSelection);
@@ -102,39 +102,39 @@ void TForm5::SetUpListing() {
     // text repaints just them and lays out nothing else.
     const QMargins margins = layout()->contentsMargins();
     const int textWidth = width() - margins.left() - margins.right();
-    const int lineHeight = ui->Label3->fontMetrics().lineSpacing();
-    ui->Label3->setFixedSize(textWidth, kExplanationLines * lineHeight);
-    ui->Label5->setFixedSize(textWidth, lineHeight);
+    const int lineHeight = ui->ExplanationLabel->fontMetrics().lineSpacing();
+    ui->ExplanationLabel->setFixedSize(textWidth, kExplanationLines * lineHeight);
+    ui->RunStopLabel->setFixedSize(textWidth, lineHeight);
 }
 
-void TForm5::SetUpSpeed() {
-    ui->SpinEdit1->setRange(ProgramAnimation::kMinSpeed, ProgramAnimation::kMaxSpeed);
-    ui->TrackBar1->setRange(0, SliderPositionOfSpeed(ProgramAnimation::kMaxSpeed));
-    ui->TrackBar1->setTickInterval(kSliderPositionsPerDecade);
-    ui->TrackBar1->setPageStep(kSliderPositionsPerDecade / 4);
-    ui->TrackBar1->setValue(SliderPositionOfSpeed(ui->SpinEdit1->value()));
-    connect(ui->SpinEdit1, &QSpinBox::valueChanged, this, [this](int speed) {
-        const QSignalBlocker quiet(ui->TrackBar1);
-        ui->TrackBar1->setValue(SliderPositionOfSpeed(speed));
+void DebuggerWindow::SetUpSpeed() {
+    ui->SpeedEdit->setRange(ProgramAnimation::kMinSpeed, ProgramAnimation::kMaxSpeed);
+    ui->SpeedSlider->setRange(0, SliderPositionOfSpeed(ProgramAnimation::kMaxSpeed));
+    ui->SpeedSlider->setTickInterval(kSliderPositionsPerDecade);
+    ui->SpeedSlider->setPageStep(kSliderPositionsPerDecade / 4);
+    ui->SpeedSlider->setValue(SliderPositionOfSpeed(ui->SpeedEdit->value()));
+    connect(ui->SpeedEdit, &QSpinBox::valueChanged, this, [this](int speed) {
+        const QSignalBlocker quiet(ui->SpeedSlider);
+        ui->SpeedSlider->setValue(SliderPositionOfSpeed(speed));
         emit animationSpeedChanged(speed);
     });
-    connect(ui->TrackBar1, &QSlider::valueChanged, this,
-            [this](int position) { ui->SpinEdit1->setValue(SpeedAtSliderPosition(position)); });
+    connect(ui->SpeedSlider, &QSlider::valueChanged, this,
+            [this](int position) { ui->SpeedEdit->setValue(SpeedAtSliderPosition(position)); });
 }
 
-int TForm5::AnimationSpeed() const {
-    return ui->SpinEdit1->value();
+int DebuggerWindow::AnimationSpeed() const {
+    return ui->SpeedEdit->value();
 }
 
-void TForm5::UseCommands(const std::array<QAction*, 5>& commands) {
-    const std::array<QToolButton*, 5> buttons = {ui->ToolButton1, ui->ToolButton2, ui->ToolButton3,
-                                                 ui->ToolButton4, ui->ToolButton5};
+void DebuggerWindow::UseCommands(const std::array<QAction*, 5>& commands) {
+    const std::array<QToolButton*, 5> buttons = {ui->StepButton, ui->StepBackButton, ui->RunToCursorButton,
+                                                 ui->AnimateButton, ui->BreakpointButton};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         buttons[i]->setDefaultAction(commands[i]);
     }
 }
 
-void TForm5::Refresh(const Emulator& emulator, const StateChanges& changes) {
+void DebuggerWindow::Refresh(const Emulator& emulator, const StateChanges& changes) {
     listing_->Show(emulator, changes.cells);
     recent_->Show(emulator.RecentInstructions(RecentInstructionsModel::kRows));
     ShowExplanation(emulator.ExplainNext());
@@ -144,49 +144,49 @@ void TForm5::Refresh(const Emulator& emulator, const StateChanges& changes) {
     }
 }
 
-void TForm5::ShowExplanation(const std::string& text) {
+void DebuggerWindow::ShowExplanation(const std::string& text) {
     if (text != explanation_) {
         explanation_ = text;
-        ui->Label3->setText(QString::fromStdString(text));
+        ui->ExplanationLabel->setText(QString::fromStdString(text));
     }
 }
 
 // A SAK out of view comes to the middle of the listing, so that the next
 // instructions are in view too and the listing seldom scrolls.
-void TForm5::BringSakIntoView() {
+void DebuggerWindow::BringSakIntoView() {
     if (!isVisible()) {
         return;
     }
-    QTableView* listing = ui->StringGrid1;
+    QTableView* listing = ui->ListingGrid;
     const QModelIndex row = listing_->index(sak_, 0);
     if (!listing->viewport()->rect().contains(listing->visualRect(row))) {
         listing->scrollTo(row, QAbstractItemView::PositionAtCenter);
     }
 }
 
-void TForm5::showEvent(QShowEvent* event) {
+void DebuggerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     BringSakIntoView();
 }
 
-void TForm5::ShowRunStop(const RunReport& report, std::uint8_t sak) {
-    ui->Label5->setText(StopText(report, sak) + QLatin1Char(' ') + CountText(report.steps));
+void DebuggerWindow::ShowRunStop(const RunReport& report, std::uint8_t sak) {
+    ui->RunStopLabel->setText(StopText(report, sak) + QLatin1Char(' ') + CountText(report.steps));
 }
 
-void TForm5::ClearRunStop() {
-    ui->Label5->clear();
+void DebuggerWindow::ClearRunStop() {
+    ui->RunStopLabel->clear();
 }
 
-std::uint8_t TForm5::CursorCell() const {
-    const QModelIndexList rows = ui->StringGrid1->selectionModel()->selectedRows();
+std::uint8_t DebuggerWindow::CursorCell() const {
+    const QModelIndexList rows = ui->ListingGrid->selectionModel()->selectedRows();
     return rows.isEmpty() ? 0 : static_cast<std::uint8_t>(rows.front().row());
 }
 
-void TForm5::SetCursorCell(std::uint8_t cell) {
+void DebuggerWindow::SetCursorCell(std::uint8_t cell) {
     const QModelIndex row = listing_->index(cell, 0);
-    ui->StringGrid1->selectionModel()->setCurrentIndex(
+    ui->ListingGrid->selectionModel()->setCurrentIndex(
         row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    ui->StringGrid1->scrollTo(row);
+    ui->ListingGrid->scrollTo(row);
 }
 
 }  // namespace vorn

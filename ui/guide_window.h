@@ -4,7 +4,7 @@
 #include <QWidget>
 
 namespace Ui {
-class TForm6;
+class GuideWindow;
 }
 
 namespace vorn {
@@ -12,11 +12,11 @@ namespace vorn {
 // The student's guide, shown offline from the program's resources: pages of
 // Markdown with pictures, links between them, back and forward. Made at its
 // first use; its close box only hides it.
-class TForm6 : public QWidget {
+class GuideWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm6(QWidget* parent = nullptr);
-    ~TForm6() override;
+    explicit GuideWindow(QWidget* parent = nullptr);
+    ~GuideWindow() override;
 
     // The guide's first page, its table of contents.
     static QUrl ContentsPage();
@@ -28,7 +28,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    Ui::TForm6* ui;
+    Ui::GuideWindow* ui;
 };
 
 }  // namespace vorn

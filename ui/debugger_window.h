@@ -11,7 +11,7 @@
 class QAction;
 
 namespace Ui {
-class TForm5;
+class DebuggerWindow;
 }
 
 namespace vorn {
@@ -25,11 +25,11 @@ class RecentInstructionsModel;
 // animated run. It shows the machine as of its last refresh and changes
 // nothing itself: a double-click on a row asks for its breakpoint. Built
 // hidden; its close box only hides it.
-class TForm5 : public QWidget {
+class DebuggerWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm5(QWidget* parent = nullptr);
-    ~TForm5() override;
+    explicit DebuggerWindow(QWidget* parent = nullptr);
+    ~DebuggerWindow() override;
 
     // Shows the machine, the breakpoints and the history as the emulator
     // holds them, and the changed cells marked.
@@ -64,7 +64,7 @@ private:
     void ShowExplanation(const std::string& text);
     void BringSakIntoView();
 
-    Ui::TForm5* ui;
+    Ui::DebuggerWindow* ui;
     DebuggerListingModel* listing_;
     RecentInstructionsModel* recent_;
     std::string explanation_;

@@ -10,29 +10,30 @@
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
-#include "ui/Unit5.h"
+#include "ui/debugger_window.h"
 #include "ui_Unit1.h"
 
 namespace vorn {
 
-void TForm1::AttachDebugger(TForm5* debugger) {
+void TForm1::AttachDebugger(DebuggerWindow* debugger) {
     debugger_ = debugger;
-    debugger_->UseCommands({ui->N6, ui->N21, ui->N22, ui->N23, ui->N24});
+    debugger_->UseCommands(
+        {ui->N6, ui->StepBackEntry, ui->RunToCursorEntry, ui->AnimateEntry, ui->BreakpointEntry});
     animation_.SetSpeed(debugger_->AnimationSpeed());
-    connect(debugger_, &TForm5::animationSpeedChanged, &animation_, &ProgramAnimation::SetSpeed);
-    connect(debugger_, &TForm5::breakpointToggled, this,
+    connect(debugger_, &DebuggerWindow::animationSpeedChanged, &animation_, &ProgramAnimation::SetSpeed);
+    connect(debugger_, &DebuggerWindow::breakpointToggled, this,
             [this](std::uint8_t cell) { GuardedCall([&] { ToggleBreakpoint(cell); }); });
     debugger_->Refresh(emulator_, ShownChanges());
 }
 
 void TForm1::BindDebugCommands() {
     const std::array<std::pair<QAction*, void (TForm1::*)()>, 6> commands{{
-        {ui->N21, &TForm1::N21Click},
-        {ui->N22, &TForm1::N22Click},
-        {ui->N23, &TForm1::N23Click},
-        {ui->N24, &TForm1::N24Click},
-        {ui->N25, &TForm1::N25Click},
-        {ui->N26, &TForm1::N26Click},
+        {ui->StepBackEntry, &TForm1::StepBackClick},
+        {ui->RunToCursorEntry, &TForm1::RunToCursorClick},
+        {ui->AnimateEntry, &TForm1::AnimateClick},
+        {ui->BreakpointEntry, &TForm1::BreakpointClick},
+        {ui->ClearBreakpointsEntry, &TForm1::ClearBreakpointsClick},
+        {ui->DebuggerEntry, &TForm1::DebuggerClick},
     }};
     for (const auto& [entry, handler] : commands) {
         connect(entry, &QAction::triggered, this,
@@ -53,7 +54,7 @@ void TForm1::BindDebugCommands() {
 }
 
 // Step back.
-void TForm1::N21Click() {
+void TForm1::StepBackClick() {
     StopAnimation();
     if (emulator_.StepBack()) {
         ShowMachineAfterRun();
@@ -61,7 +62,7 @@ void TForm1::N21Click() {
 }
 
 // Run to the cursor: a run like Run, which also ends at the cursor's cell.
-void TForm1::N22Click() {
+void TForm1::RunToCursorClick() {
     StopAnimation();
     const RunReport report = run_.Execute(emulator_, CursorCell());
     ShowMachineAfterRun();
@@ -70,7 +71,7 @@ void TForm1::N22Click() {
 
 // The animated run starts, or stops when it is under way. A cursor at SAK
 // sets no target: the run goes on to a halt, a breakpoint or Stop.
-void TForm1::N23Click() {
+void TForm1::AnimateClick() {
     if (animation_.Running()) {
         animation_.Stop();
         return;
@@ -80,11 +81,11 @@ void TForm1::N23Click() {
     UpdateDebugCommands();
 }
 
-void TForm1::N24Click() {
+void TForm1::BreakpointClick() {
     ToggleBreakpoint(CursorCell());
 }
 
-void TForm1::N25Click() {
+void TForm1::ClearBreakpointsClick() {
     emulator_.ClearBreakpoints();
     debugger_->Refresh(emulator_, ShownChanges());
     UpdateDebugCommands();
@@ -92,7 +93,7 @@ void TForm1::N25Click() {
 
 // The debugger window, shown or hidden; at its first showing it stands to
 // the left of the main window, level with the memory window.
-void TForm1::N26Click() {
+void TForm1::DebuggerClick() {
     if (!debuggerPlaced_) {
         PlaceDebugger();
     }
@@ -147,13 +148,13 @@ void TForm1::SetDebugCommands(bool programLoaded) {
 }
 
 void TForm1::UpdateDebugCommands() {
-    ui->N21->setEnabled(programLoaded_ && emulator_.HistoryDepth() > 0);
-    ui->N22->setEnabled(programLoaded_);
-    ui->N23->setEnabled(programLoaded_);
-    ui->N23->setChecked(animation_.Running());
-    ui->N24->setEnabled(programLoaded_);
-    ui->N25->setEnabled(programLoaded_ && emulator_.Breakpoints().any());
-    ui->N26->setEnabled(programLoaded_);
+    ui->StepBackEntry->setEnabled(programLoaded_ && emulator_.HistoryDepth() > 0);
+    ui->RunToCursorEntry->setEnabled(programLoaded_);
+    ui->AnimateEntry->setEnabled(programLoaded_);
+    ui->AnimateEntry->setChecked(animation_.Running());
+    ui->BreakpointEntry->setEnabled(programLoaded_);
+    ui->ClearBreakpointsEntry->setEnabled(programLoaded_ && emulator_.Breakpoints().any());
+    ui->DebuggerEntry->setEnabled(programLoaded_);
 }
 
 // The cursor: the selected row of the debugger's listing while the debugger
