@@ -98,6 +98,20 @@ TEST_F(AsmCliTest, ErrorsEachOnALineAndTheOldOutputUntouched) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"bad.dat", "bad.vasm"}));
 }
 
+TEST_F(AsmCliTest, WarningsOnStderrAndTheFileWrittenAllTheSame) {
+    const std::string source = File("warn.vasm", ".ORG 8\nLD R1, 20\nJZ 8\nST R1, 0\nHLT\n");
+    const Result r = Run({source});
+    EXPECT_EQ(r.status, kSuccess);
+    EXPECT_EQ(r.out, "");
+    const std::string prefix = source + ":";
+    EXPECT_TRUE(r.err.starts_with(prefix + "2:1: предупреждение: нет .START")) << r.err;
+    EXPECT_NE(r.err.find("\n" + prefix + "3:1: предупреждение: JZ сразу после LD"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("\n" + prefix + "4:8: предупреждение: ST в ячейку 0"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"warn.dat", "warn.vasm"}));
+}
+
 TEST_F(AsmCliTest, ReplacesAnExistingOutputWhole) {
     const std::string output = File("out.dat", std::string(100000, '#'));
     EXPECT_EQ(Run({File("add.vasm", kProgram), "-o", output}).status, kSuccess);

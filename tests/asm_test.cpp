@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/asm/assembler.h"
+#include "core/asm/source_colouring.h"
 #include "core/asm/test_file_writer.h"
 #include "core/loader/test_file_reader.h"
 #include "core/text/instruction_text.h"
@@ -188,6 +189,81 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"; Ж\nЖЖ: HLT", 2, 1, "недопустимый символ «Ж»"},
         ErrorCase{"HLT\xff", 1, 4, "недопустимый байт 0xFF"}));
 
+// Characters that other languages use say what this one takes instead; a
+// shift count out of reach is worded as a count.
+TEST(AssemblerErrors, MessagesSayWhatToWriteInstead) {
+    const struct {
+        const char* source;
+        std::size_t column;
+        const char* message;
+    } cases[] = {
+        {".ORG 8\nLD R1, #5", 8,
+         "недопустимый символ «#»: непосредственных операндов нет; положите число в ячейку и назовите её, "
+         "например ПЯТЬ: .WORD 5 и LD R1, ПЯТЬ"},
+        {".ORG 8\nHLT // конец", 5, "недопустимый символ «/»: комментарий начинается с «;»"},
+        {".ORG 8\nHLT / 2", 5, "недопустимый символ «/»"},
+        {".ORG 8\nSHL R1, 40", 9,
+         "сдвиг на 40 разрядов не записать: число разрядов — это исполнительный адрес, и смещение D "
+         "прибавляет к базе только от 0 до 31; такое число даёт базовая ячейка (.BASE) со значением от 9 "
+         "до 40; впрочем, SHL считает разряды по модулю 32: 40 — то же, что 8"},
+        {".ORG 8\nSHR R2, 33", 9,
+         "сдвиг на 33 разрядов не записать: число разрядов — это исполнительный адрес, и смещение D "
+         "прибавляет к базе только от 0 до 31; такое число даёт базовая ячейка (.BASE) со значением от 2 "
+         "до 33; впрочем, SHR уже на 15 разрядов оставляет только знак"},
+        {".ORG 8\nSHR R1, 300", 9, "число разрядов сдвига 300 вне пределов от 0 до 255"},
+    };
+    for (const auto& c : cases) {
+        const Assembled a = AssembleText(c.source);
+        ASSERT_EQ(a.errors.size(), 1U) << c.source;
+        EXPECT_EQ(a.errors[0].line, 2U) << c.source;
+        EXPECT_EQ(a.errors[0].column, c.column) << c.source;
+        EXPECT_EQ(a.errors[0].message, c.message);
+    }
+    // A base that reaches the count is no error.
+    EXPECT_EQ(WordAt(".BASE 1, 32\n.ORG 8\nSHL R1, 40", 8), 0x9000 | 1 << 8 | 8);
+}
+
+struct WarningCase {
+    const char* source;
+    std::vector<std::pair<std::size_t, std::size_t>> where;  // line and column of each warning
+    const char* firstBegins;                                 // the first warning's message begins so
+};
+
+// Warnings leave the program as it is: it assembles, and each warning names
+// its line and column.
+TEST(AssemblerWarnings, MarkWhatMayNotDoWhatWasMeant) {
+    const WarningCase cases[] = {
+        {".ORG 8\nMAIN: HLT\n", {{2, 1}}, "нет .START"},
+        {".START 8\n.ORG 8\nHLT\n", {}, ""},
+        {".START 0\n.WORD 5\n", {}, ""},
+        {"X: .WORD 0\n.START 8\n.ORG 8\nLD R1, X\nJZ 8\nHLT\n", {{5, 1}}, "JZ сразу после LD"},
+        {".START 8\n.ORG 8\nST R1, 20\n  JS 8\nHLT\n", {{4, 3}}, "JS сразу после ST"},
+        // Flags set, a chain of conditional jumps, or a jump target: no warning.
+        {".START 8\n.ORG 8\nSUB R1, 20\nJZ 8\nJS 8\nJC 8\nHLT\n", {}, ""},
+        {".START 8\n.ORG 8\nLD R1, 20\nAGAIN: JZ 8\nHLT\n", {}, ""},
+        {".START 8\n.ORG 8\nLD R1, 20\n.ORG 12\nJZ 8\n", {}, ""},
+        {".START 8\n.ORG 8\nST R2, 0\nHLT\n", {{3, 8}}, "ST в ячейку 0"},
+        {".BASE 1, 40\n.START 8\n.ORG 8\nST R1, [1, 0, 0]\nST R1, 40\nHLT\n", {}, ""},
+        {".BASE 1, 0\n.START 8\n.ORG 8\nST R1, [1, 0, 0]\nHLT\n", {{4, 9}}, "ST в ячейку 0"},
+        {".START 8\n.ORG 8\nLD R1, 20(3)\nADD R1, 21(3)\nLD R1, [5, 0, 1]\nHLT\n",
+         {{3, 8}, {5, 9}},
+         "индексная ячейка 3 не получает значения"},
+        // A word or a store gives the cell its value.
+        {".BASE 3, 0\n.START 8\n.ORG 8\nLD R1, 20(3)\nHLT\n", {}, ""},
+        {".START 8\n.ORG 8\nST R1, 3\nLD R1, 20(3)\nHLT\n", {}, ""},
+    };
+    for (const WarningCase& c : cases) {
+        const Assembled a = AssembleText(c.source);
+        ASSERT_TRUE(a.result.program) << c.source;
+        std::vector<std::pair<std::size_t, std::size_t>> where;
+        for (const SourceError& w : a.result.warnings) where.emplace_back(w.line, w.column);
+        EXPECT_EQ(where, c.where) << c.source;
+        if (!a.result.warnings.empty()) {
+            EXPECT_EQ(a.result.warnings[0].message.rfind(c.firstBegins, 0), 0U) << a.result.warnings[0].message;
+        }
+    }
+}
+
 TEST(AssemblerErrors, EveryErrorOfTheSourceInLineOrder) {
     const Assembled a = AssembleText(
         ".ORG 8\nLD R3, X\nFOO\nJMP UNDEFINED\n.WORD 1, 70000, -70000\nLD R1, 5\n.ORG 300\n.START 3\n");
@@ -342,6 +418,59 @@ TEST(SyntaxHighlighting, NamesEveryMnemonicAndDirective) {
     EXPECT_EQ(listed, mnemonics);
     EXPECT_NE(xml.find(R"(\.(ORG|START|BASE|WORD|EQU)\b)"), std::string::npos);
     EXPECT_NE(xml.find("<comment name=\"singleLine\" start=\";\"/>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// The editor's colours read a line as the assembler does: a ";" inside a
+// line starts its comment, "//" is no comment, a name is a label only
+// before ":".
+TEST(SourceColouring, PartsOfALineAsTheAssemblerReadsThem) {
+    using P = SourcePart;
+    const struct {
+        const char* line;
+        std::vector<std::pair<std::string, P>> parts;
+    } cases[] = {
+        {"LOOP: add r2, ARRAY(2) ; сумма",
+         {{"LOOP", P::kLabel},
+          {":", P::kPunct},
+          {"add", P::kMnemonic},
+          {"r2", P::kRegister},
+          {",", P::kPunct},
+          {"ARRAY", P::kName},
+          {"(", P::kPunct},
+          {"2", P::kNumber},
+          {")", P::kPunct},
+          {"; сумма", P::kComment}}},
+        {"  .WORD 0x1F, -3",
+         {{".WORD", P::kDirective},
+          {"0x1F", P::kNumber},
+          {",", P::kPunct},
+          {"-", P::kPunct},
+          {"3", P::kNumber}}},
+        {"HLT // нет",
+         {{"HLT", P::kMnemonic},
+          {"/", P::kBad},
+          {"/", P::kBad},
+          {"н", P::kBad},
+          {"е", P::kBad},
+          {"т", P::kBad}}},
+        {"LD R1, #5",
+         {{"LD", P::kMnemonic}, {"R1", P::kRegister}, {",", P::kPunct}, {"#", P::kBad}, {"5", P::kNumber}}},
+        {";", {{";", P::kComment}}},
+        {"   ", {}},
+    };
+    for (const auto& c : cases) {
+        const std::string_view line = c.line;
+        std::vector<std::pair<std::string, P>> parts;
+        for (const SourceSpan& span : SourceLineParts(line))
+            parts.emplace_back(std::string(line.substr(span.offset, span.length)), span.part);
+        EXPECT_EQ(parts, c.parts) << c.line;
+    }
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ TEST_P(ExampleSource, AssemblesToTheCommittedTestFileByteForByte) {
     EXPECT_EQ(TestFileText(*result.program), ReadAll(kExamples / (GetParam() + ".dat")))
         << "examples/" << GetParam() << ".dat is not the assembler's output: vorn-asm examples/" << GetParam()
         << ".vasm";
+    for (const SourceError& w : result.warnings)
+        ADD_FAILURE() << GetParam() << ".vasm:" << w.line << ":" << w.column << ": " << w.message;
 }
 
 // Every sample has both files, and no file stands alone.

@@ -29,17 +29,10 @@ public:
     ErrorPrinter(const ErrorPrinter&) = delete;
     ErrorPrinter& operator=(const ErrorPrinter&) = delete;
 
-    void operator()(const SourceError& error) {
-        buffer_ += source_;
-        buffer_ += ':';
-        buffer_ += std::to_string(error.line);
-        buffer_ += ':';
-        buffer_ += std::to_string(error.column);
-        buffer_ += ": ";
-        buffer_ += error.message;
-        buffer_ += '\n';
-        if (buffer_.size() >= kBufferSize) Flush();
-    }
+    void operator()(const SourceError& error) { Print(error, {}); }
+
+    // A warning: the place, "предупреждение: " and the message.
+    void Warn(const SourceError& warning) { Print(warning, "предупреждение: "); }
 
     void Flush() {
         err_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
@@ -47,6 +40,19 @@ public:
     }
 
 private:
+    void Print(const SourceError& error, std::string_view kind) {
+        buffer_ += source_;
+        buffer_ += ':';
+        buffer_ += std::to_string(error.line);
+        buffer_ += ':';
+        buffer_ += std::to_string(error.column);
+        buffer_ += ": ";
+        buffer_ += kind;
+        buffer_ += error.message;
+        buffer_ += '\n';
+        if (buffer_.size() >= kBufferSize) Flush();
+    }
+
     static constexpr std::size_t kBufferSize = 1 << 16;
     const std::string& source_;
     std::ostream& err_;
@@ -60,6 +66,8 @@ int AssembleSource(const AsmInvocation& invocation, std::ostream& out, std::ostr
     printer.Flush();
     if (outcome.errorCount > 0) return Status(AsmExitStatus::kFailure);
     if (!outcome.written) return Failed(err, outcome.failure);
+    for (const SourceError& warning : outcome.warnings) printer.Warn(warning);
+    printer.Flush();
     out << outcome.listing;
     return Status(AsmExitStatus::kSuccess);
 }

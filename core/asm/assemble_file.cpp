@@ -12,6 +12,7 @@ FileAssembly AssembleFile(const std::string& sourceName, const std::string& outp
     if (!source) return outcome;
     const AssemblyResult result = Assemble(*source, onError);
     outcome.errorCount = result.errorCount;
+    outcome.warnings = result.warnings;
     if (!result.program) return outcome;
     outcome.written = WriteFileBeside(outputName, TestFileText(*result.program), outcome.failure);
     if (outcome.written && withListing) outcome.listing = ListingText(*result.program, *source);

@@ -2,16 +2,18 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "core/asm/assembler.h"
 
 namespace vorn {
 
 struct FileAssembly {
-    bool written = false;        // the test file was written
-    std::size_t errorCount = 0;  // errors of the source, each sent to onError
-    std::string failure;         // why a file could not be read or written
-    std::string listing;         // when asked for and written
+    bool written = false;               // the test file was written
+    std::size_t errorCount = 0;         // errors of the source, each sent to onError
+    std::string failure;                // why a file could not be read or written
+    std::string listing;                // when asked for and written
+    std::vector<SourceError> warnings;  // of a source without errors
 };
 
 // Assembles the source file sourceName into the test file outputName. On

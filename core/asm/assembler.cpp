@@ -7,6 +7,7 @@
 #include "core/asm/base_choice.h"
 #include "core/asm/source_lexer.h"
 #include "core/asm/source_text.h"
+#include "core/asm/source_warnings.h"
 #include "core/text/instruction_text.h"
 
 namespace vorn {
@@ -20,6 +21,8 @@ constexpr std::int64_t kFirstSectionAddress = 8;  // the loader's lowest segment
 constexpr unsigned kOperationCodes = 16;
 constexpr unsigned kCall = 10;
 constexpr unsigned kReturn = 11;
+constexpr unsigned kShiftRight = 8;
+constexpr unsigned kShiftLeft = 9;
 
 std::string Number(std::int64_t value) {
     return std::to_string(value);
@@ -34,12 +37,22 @@ std::string Quoted(std::string_view text) {
     return "«" + MessageText(text.substr(0, cut)) + (cut < text.size() ? "…»" : "»");
 }
 
+// What a student who typed a character from another language meant; rest
+// is the line from just after it.
+std::string CharacterHint(std::string_view text, std::string_view rest) {
+    if (text == "#")
+        return ": непосредственных операндов нет; положите число в ячейку и назовите её, "
+               "например ПЯТЬ: .WORD 5 и LD R1, ПЯТЬ";
+    if (text == "/" && !rest.empty() && rest[0] == '/') return ": комментарий начинается с «;»";
+    return {};
+}
+
 // A character that the language does not know: itself when it is a
 // printable character, else its byte in hexadecimal.
-std::string CharacterText(std::string_view text) {
+std::string CharacterText(std::string_view text, std::string_view rest) {
     const auto first = static_cast<unsigned char>(text[0]);
     const bool printable = first >= 0x20 && first != 0x7F && (first < 0x80 || text.size() > 1);
-    if (printable) return "недопустимый символ " + Quoted(text);
+    if (printable) return "недопустимый символ " + Quoted(text) + CharacterHint(text, rest);
     constexpr char kHex[] = "0123456789ABCDEF";
     return std::string("недопустимый байт 0x") + kHex[first >> 4] + kHex[first & 15U];
 }
@@ -115,6 +128,7 @@ private:
     void Statement();
     void Label(const Token& name);
     void Instruction(const Token& mnemonic);
+    void NoteSite(unsigned code, const Token& mnemonic, const std::optional<Operand>& operand);
     void Directive(const Token& directive);
     void Origin();
     void Start(const Token& directive);
@@ -129,7 +143,8 @@ private:
     bool Expect(char punct);
     bool ExpectEnd();
     std::optional<std::uint16_t> Encode(unsigned code, unsigned reg, const std::optional<Operand>& operand);
-    std::optional<BaseChoice> Reach(const Expression& address);
+    std::optional<BaseChoice> Reach(const Expression& address, unsigned code);
+    void ShiftOutOfReach(std::int64_t count, std::size_t offset, unsigned code);
     std::optional<std::int64_t> InRange(const Expression& e, std::int64_t low, std::int64_t high,
                                         std::string_view what);
     // Puts word into the next cell; a word of a .WORD list after its first
@@ -151,6 +166,8 @@ private:
     AssembledProgram program_;
     std::size_t errorCount_ = 0;
     bool inHeader_ = true;
+    std::vector<InstructionSite> sites_;
+    bool labelled_ = false;  // the line being read has a label
 
     // The lines that declare a base or put a word into cell 0, as the layout
     // found them.
@@ -181,7 +198,10 @@ AssemblyResult Assembly::Run() {
     while (!program_.header.empty() && program_.header.back().empty()) program_.header.pop_back();
     AssemblyResult result;
     result.errorCount = errorCount_;
-    if (errorCount_ == 0) result.program = std::move(program_);
+    if (errorCount_ == 0) {
+        result.warnings = ProgramWarnings(program_, bases_, sites_);
+        result.program = std::move(program_);
+    }
     return result;
 }
 
@@ -236,11 +256,13 @@ void Assembly::NoteHeader(std::string_view line) {
 }
 
 void Assembly::Statement() {
+    labelled_ = false;
     while (true) {
         LineLexer ahead = lexer_;
         const Token name = ahead.Next();
         if (name.kind != TokenKind::kName || !ahead.Next().Is(':')) break;
         lexer_ = ahead;
+        labelled_ = true;
         Label(name);
     }
     const Token token = lexer_.Next();
@@ -291,7 +313,16 @@ void Assembly::Instruction(const Token& mnemonic) {
     if (!ExpectEnd()) return;
     const auto word = Encode(*code, reg, operand);
     if (location_ == 0 && pass_ == Pass::kBases) cellZeroTaken_ = true;
+    if (pass_ == Pass::kEncode && location_ <= kLastCell) NoteSite(*code, mnemonic, operand);
     Place(word.value_or(0), mnemonic.offset);
+}
+
+void Assembly::NoteSite(unsigned code, const Token& mnemonic, const std::optional<Operand>& operand) {
+    const std::string_view line = lexer_.Line();
+    const std::size_t operandOffset = operand ? operand->first.offset : mnemonic.offset;
+    sites_.push_back(InstructionSite{static_cast<std::uint8_t>(location_), code, lineNumber_,
+                                     ColumnOf(line, mnemonic.offset), ColumnOf(line, operandOffset),
+                                     labelled_});
 }
 
 // R1 or R2 before the operand of an operation that needs no register (a
@@ -421,7 +452,7 @@ std::optional<std::uint16_t> Assembly::Encode(unsigned code, unsigned reg,
         d = static_cast<unsigned>(*displacement);
     } else if (operand) {
         const auto index = InRange(operand->second, 0, kLastField, "номер индексной ячейки");
-        const auto choice = Reach(operand->first);
+        const auto choice = Reach(operand->first, code);
         if (!index || !choice) return std::nullopt;
         b = choice->base;
         x = static_cast<unsigned>(*index);
@@ -430,11 +461,18 @@ std::optional<std::uint16_t> Assembly::Encode(unsigned code, unsigned reg,
     return static_cast<std::uint16_t>(code << 12 | reg << 11 | b << 8 | x << 5 | d);
 }
 
-std::optional<BaseChoice> Assembly::Reach(const Expression& address) {
-    const auto value = InRange(address, 0, kLastCell, "адрес");
+// A shift's operand is its count of places, which the address form gives
+// too: a count that no base reaches is worded as a count.
+std::optional<BaseChoice> Assembly::Reach(const Expression& address, unsigned code) {
+    const bool shift = code == kShiftRight || code == kShiftLeft;
+    const auto value = InRange(address, 0, kLastCell, shift ? "число разрядов сдвига" : "адрес");
     if (!value) return std::nullopt;
     const auto cell = static_cast<std::uint8_t>(*value);
     if (const auto choice = ChooseBase(bases_, cell)) return choice;
+    if (shift) {
+        ShiftOutOfReach(*value, address.offset, code);
+        return std::nullopt;
+    }
     const std::string prefix = "адрес " + Number(*value) + " не достать: ";
     const auto nearest = NearestBase(bases_, cell);
     if (!nearest) {
@@ -444,6 +482,19 @@ std::optional<BaseChoice> Assembly::Reach(const Expression& address) {
     Error(address.offset, prefix + "ближайшая база — ячейка " + Number(*nearest) + " со значением " +
                               Number(*bases_[*nearest]) + ", а смещение D бывает только от 0 до 31");
     return std::nullopt;
+}
+
+void Assembly::ShiftOutOfReach(std::int64_t count, std::size_t offset, unsigned code) {
+    const std::int64_t lowest = std::max<std::int64_t>(count - kLargestDisplacement, 0);
+    std::string message = "сдвиг на " + Number(count) +
+                          " разрядов не записать: число разрядов — это исполнительный адрес, и смещение D "
+                          "прибавляет к базе только от 0 до 31; такое число даёт базовая ячейка (.BASE) со "
+                          "значением от " +
+                          Number(lowest) + " до " + Number(count);
+    message += code == kShiftRight ? "; впрочем, SHR уже на 15 разрядов оставляет только знак"
+                                   : "; впрочем, SHL считает разряды по модулю 32: " + Number(count) +
+                                         " — то же, что " + Number(count % 32);
+    Error(offset, std::move(message));
 }
 
 std::optional<std::int64_t> Assembly::InRange(const Expression& e, std::int64_t low, std::int64_t high,
@@ -596,7 +647,7 @@ void Assembly::Error(std::size_t offset, std::string message) {
 bool Assembly::SyntaxError(const Token& token, std::string_view expected) {
     std::string message;
     if (token.kind == TokenKind::kBad) {
-        message = CharacterText(token.text);
+        message = CharacterText(token.text, lexer_.Line().substr(token.offset + token.text.size()));
     } else if (token.kind == TokenKind::kName && expected.empty()) {
         message = "неизвестная команда " + Quoted(token.text);
         if (lexer_.Peek().kind == TokenKind::kEnd) message += " (после метки нужно двоеточие)";

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/asm/assembled_program.h"
 
@@ -22,6 +23,9 @@ using SourceErrorSink = std::function<void(const SourceError&)>;
 struct AssemblyResult {
     std::optional<AssembledProgram> program;  // only when there was no error
     std::size_t errorCount = 0;
+    // What may not do what was meant, in the order of the lines; never
+    // stops the program (only a program that assembled has them).
+    std::vector<SourceError> warnings;
 };
 
 // Assembles a source in the Vorn assembly language in two passes. Every error
