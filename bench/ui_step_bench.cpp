@@ -50,7 +50,7 @@ void ProcessUntilExposed(QWidget& window) {
 void StepAndShow(benchmark::State& run, bool stockDelegate) {
     vorn::TForm2 form;
     if (stockDelegate) {
-        auto* grid = form.findChild<QAbstractItemView*>("RecentGrid");
+        auto* grid = form.findChild<QAbstractItemView*>("StringGrid2");
         grid->setItemDelegate(new QStyledItemDelegate(grid));
     }
     vorn::MachineState state = ArbitraryProgram();
