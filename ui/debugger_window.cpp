@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/text/debugging_text.h"
 #include "core/text/memory_text.h"
 #include "ui/debugger_listing_model.h"
 #include "ui/form_look.h"
@@ -48,6 +49,8 @@ QString StopText(const RunReport& report, std::uint8_t sak) {
             return QStringLiteral("Остановлено на точке останова в ячейке %1.").arg(cell);
         case RunStop::kTargetCell:
             return QStringLiteral("Достигнута ячейка курсора %1.").arg(cell);
+        case RunStop::kWatchpoint:
+            return QString::fromStdString(WatchStopText(report.cell, report.writer));
         case RunStop::kStepBound:
             break;
     }

@@ -94,11 +94,17 @@ void Emulator::Load(const std::string& fileName, const LoaderHooks& hooks) {
     EndCall();
 }
 
-RunOutcome Emulator::Execute(std::uint64_t maxSteps, const CellSet* stops, bool checkFirst) {
+// With no watchpoints, a run is the plain or the stopping run it always was.
+RunOutcome Emulator::Execute(std::uint64_t maxSteps, const CellSet* stops, bool checkFirst, bool watch) {
+    const CellSet* watches = watch && watchpoints_.any() ? &watchpoints_ : nullptr;
     return history_.Advance(state_, maxSteps, [&](MachineState& s, std::uint64_t bound, bool first) {
         const bool check = checkFirst || !first;
         if (observer_ != nullptr)
-            return RunProgramObserved(s, bound, stops ? *stops : kNoStops, check, *observer_);
+            return RunProgramObserved(s, bound, stops ? *stops : kNoStops, check, *observer_, watches);
+        if (watches != nullptr) {
+            if (stops != nullptr) return RunProgramWatched(s, bound, *stops, check, *watches);
+            return RunProgramWatched(s, bound, *watches);
+        }
         if (stops != nullptr) return RunProgramUntil(s, bound, *stops, check);
         return RunProgramFor(s, bound);
     });
@@ -111,25 +117,34 @@ RunReport Emulator::Continue(std::uint64_t maxSteps, bool checkFirst) {
         if (run_.hasTarget) stops_.set(run_.target);
         stops = &stops_;
     }
-    const RunOutcome outcome = Execute(maxSteps, stops, checkFirst);
+    const RunOutcome outcome = Execute(maxSteps, stops, checkFirst, true);
+    lastRun_.steps += outcome.steps;
     EndCall();
-    RunStop stop = RunStop::kStepBound;
-    if (outcome.halted)
-        stop = RunStop::kHalt;
-    else if (outcome.stopped)
-        stop = run_.hasTarget && state_.SAK == run_.target ? RunStop::kTargetCell : RunStop::kBreakpoint;
-    return {stop, outcome.steps};
+    RunReport report{RunStop::kStepBound, outcome.steps};
+    if (outcome.halted) {
+        report.stop = RunStop::kHalt;
+    } else if (outcome.watched) {
+        report = {RunStop::kWatchpoint, outcome.steps, outcome.cell, outcome.writer};
+    } else if (outcome.stopped) {
+        report.stop =
+            run_.hasTarget && state_.SAK == run_.target ? RunStop::kTargetCell : RunStop::kBreakpoint;
+    }
+    return report;
+}
+
+void Emulator::BeginRun(bool hasTarget, std::uint8_t target) {
+    BeginCommand();
+    run_ = {true, hasTarget, target};
+    lastRun_ = {true, state_, 0};
 }
 
 RunReport Emulator::Run(std::uint64_t maxSteps) {
-    BeginCommand();
-    run_.active = true;
+    BeginRun(false, 0);
     return Continue(maxSteps, false);
 }
 
 RunReport Emulator::RunUntil(std::uint8_t cell, std::uint64_t maxSteps) {
-    BeginCommand();
-    run_ = {true, true, cell};
+    BeginRun(true, cell);
     return Continue(maxSteps, false);
 }
 
@@ -138,10 +153,17 @@ RunReport Emulator::ContinueRun(std::uint64_t maxSteps) {
         sliceBefore_ = state_;
         sliced_ = true;
     } else {
-        BeginCommand();
-        run_.active = true;
+        BeginRun(false, 0);
     }
     return Continue(maxSteps, true);
+}
+
+std::optional<RunStatistics> Emulator::LastRunStatistics() const {
+    if (!lastRun_.any) return std::nullopt;
+    RunStatistics statistics{lastRun_.steps, {}};
+    MachineState s = lastRun_.start;
+    CountOperations(s, lastRun_.steps, statistics.operations);
+    return statistics;
 }
 
 void Emulator::Step() {
@@ -151,7 +173,7 @@ void Emulator::Step() {
 // Halts count as instructions and do not stop: the run goes on after each.
 void Emulator::Step(std::uint64_t count) {
     BeginCommand();
-    for (std::uint64_t left = count; left > 0;) left -= Execute(left, nullptr, false).steps;
+    for (std::uint64_t left = count; left > 0;) left -= Execute(left, nullptr, false, false).steps;
     EndCall();
 }
 
@@ -171,18 +193,83 @@ std::uint64_t Emulator::HistoryDepth() const {
     return history_.Depth();
 }
 
-// Runs a copy of the machine again from the state count instructions ago.
+void Emulator::Edit(const HandEdit& edit) {
+    BeginCommand();
+    history_.Edit(state_, edit);
+    EndCall();
+}
+
+// Runs a copy of the machine again through the last events, as many more as
+// there were hand edits among them.
 std::vector<ExecutedInstruction> Emulator::RecentInstructions(std::size_t count) const {
-    const std::uint64_t n = std::min<std::uint64_t>(count, history_.Depth());
-    if (n == 0) return {};
-    MachineState s;
-    history_.StateBefore(n, s);
-    std::vector<ExecutedInstruction> recent(static_cast<std::size_t>(n));
-    for (auto newest = recent.rbegin(); newest != recent.rend(); ++newest) {
-        *newest = {s.SAK, Pattern(s.Memory[s.SAK])};
-        ExecuteStep(s);
+    std::vector<ExecutedInstruction> recent;
+    for (std::uint64_t n = std::min<std::uint64_t>(count, history_.Depth()); n > 0;) {
+        recent.clear();
+        MachineState s;
+        history_.Replay(n, s, [&recent](MachineState& state, std::uint64_t k) {
+            for (; k > 0; --k) {
+                recent.push_back({state.SAK, Pattern(state.Memory[state.SAK])});
+                ExecuteStep(state);
+            }
+        });
+        const std::uint64_t more = std::min<std::uint64_t>(count - recent.size(), history_.Depth() - n);
+        if (more == 0) break;
+        n += more;
     }
+    std::reverse(recent.begin(), recent.end());
     return recent;
+}
+
+bool HasLastWriter(RegisterName name) {
+    return name == RegisterName::kR1 || name == RegisterName::kR2 || name == RegisterName::kRP;
+}
+
+namespace {
+
+// Of n instructions run on state, the offset of the last that wrote cell.
+std::optional<std::uint64_t> LastCellWrite(MachineState& state, std::uint64_t n, const CellSet& cell) {
+    std::optional<std::uint64_t> last;
+    for (std::uint64_t done = 0; done < n;) {
+        const RunOutcome outcome = RunProgramWatched(state, n - done, cell);
+        done += outcome.steps;
+        if (outcome.watched) last = done - 1;
+    }
+    return last;
+}
+
+// Of n instructions run on state, the offset of the last that changed the
+// register's value.
+std::optional<std::uint64_t> LastRegisterChange(MachineState& state, std::uint64_t n, RegisterName name) {
+    std::optional<std::uint64_t> last;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const std::int32_t before = RegisterValue(RegistersOf(state), name);
+        ExecuteStep(state);
+        if (RegisterValue(RegistersOf(state), name) != before) last = i;
+    }
+    return last;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> Emulator::LastWriteDistance(const WriteTarget& target) const {
+    std::optional<std::uint64_t> position;
+    if (target.isRegister) {
+        if (!HasLastWriter(target.reg)) return std::nullopt;
+        position = history_.FindLast(
+            [&](MachineState& s, std::uint64_t n) { return LastRegisterChange(s, n, target.reg); });
+    } else {
+        CellSet cell;
+        cell.set(target.cell);
+        position =
+            history_.FindLast([&](MachineState& s, std::uint64_t n) { return LastCellWrite(s, n, cell); });
+    }
+    if (!position) return std::nullopt;
+    return history_.Position() - *position;
+}
+
+bool Emulator::BackToWrite(const WriteTarget& target) {
+    const auto distance = LastWriteDistance(target);
+    return distance && StepBack(*distance);
 }
 
 void Emulator::SetBreakpoint(std::uint8_t cell, bool on) {
@@ -195,6 +282,18 @@ void Emulator::ToggleBreakpoint(std::uint8_t cell) {
 
 void Emulator::ClearBreakpoints() {
     breakpoints_.reset();
+}
+
+void Emulator::SetWatchpoint(std::uint8_t cell, bool on) {
+    watchpoints_.set(cell, on);
+}
+
+void Emulator::ToggleWatchpoint(std::uint8_t cell) {
+    watchpoints_.flip(cell);
+}
+
+void Emulator::ClearWatchpoints() {
+    watchpoints_.reset();
 }
 
 std::string Emulator::ExplainNext() const {

@@ -2,11 +2,13 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "core/emulator/execution_history.h"
+#include "core/emulator/hand_edit.h"
 #include "core/loader/test_file_loader.h"
 #include "core/machine/instruction_cycle.h"
 #include "core/machine/machine_state.h"
@@ -31,11 +33,6 @@ struct SearchFailed {
 // An empty value text: there is nothing to search.
 struct SearchSkipped {};
 using SearchOutcome = std::variant<SearchSkipped, SearchFound, SearchRefused, SearchFailed>;
-
-// The registers as the memory window lists them, for the marks of what a
-// command changed.
-enum class RegisterName { kRA, kPC, kSAK, kRS, kRK, kR1, kR2, kRP };
-inline constexpr int kRegisterCount = 8;
 
 // What the last command changed: the cells whose words and the registers
 // whose values differ from before it.
@@ -64,11 +61,35 @@ enum class RunStop {
     kStepBound,   // the bound of instructions was reached
     kBreakpoint,  // the next instruction stands at a breakpoint cell
     kTargetCell,  // SAK reached the cell that the run was to reach
+    kWatchpoint,  // the last instruction executed wrote a watched cell
 };
 struct RunReport {
     RunStop stop = RunStop::kStepBound;
     std::uint64_t steps = 0;  // instructions executed, a halt included
+    std::uint8_t cell = 0;    // at a watchpoint: the cell written
+    std::uint8_t writer = 0;  // at a watchpoint: the address of the instruction that wrote it
     bool Halted() const { return stop == RunStop::kHalt; }
+};
+
+// What goes back to its last writer: a cell, or one of the registers whose
+// value only some instructions change.
+struct WriteTarget {
+    bool isRegister = false;
+    std::uint8_t cell = 0;
+    RegisterName reg = RegisterName::kR1;  // kR1, kR2 or kRP
+
+    static WriteTarget Cell(std::uint8_t cell) { return {false, cell, RegisterName::kR1}; }
+    static WriteTarget Register(RegisterName reg) { return {true, 0, reg}; }
+};
+
+// Whether a register can go back to its last writer: R1, R2 and RP; the
+// others change at every instruction.
+bool HasLastWriter(RegisterName name);
+
+// The last run: its instructions, and how many of each operation code.
+struct RunStatistics {
+    std::uint64_t instructions = 0;
+    OperationCounts operations{};
 };
 
 // One instruction from the history: where it was fetched and its word.
@@ -116,8 +137,23 @@ public:
     // changed, when the history holds fewer than count.
     bool StepBack(std::uint64_t count);
 
-    // How many instructions StepBack can undo now.
+    // How many events (instructions and hand edits) StepBack can undo now.
     std::uint64_t HistoryDepth() const;
+
+    // Hand edits: a cell or a register takes a new value, as a command
+    // recorded in the history, so that StepBack undoes exactly it.
+    void Edit(const HandEdit& edit);
+    void SetCell(std::uint8_t cell, Word value) { Edit(HandEdit::Cell(cell, Pattern(value))); }
+    void SetRegister(RegisterName name, std::uint16_t value) { Edit(HandEdit::Register(name, value)); }
+
+    // How many events back the history reaches the moment just before the
+    // newest instruction that wrote the cell (or changed the register's
+    // value); none when no instruction in the history did.
+    std::optional<std::uint64_t> LastWriteDistance(const WriteTarget& target) const;
+
+    // Goes back to just before the newest instruction that wrote the target,
+    // as one command; false, with nothing changed, when none in the history did.
+    bool BackToWrite(const WriteTarget& target);
 
     // The last instructions executed, newest first, at most count of them.
     std::vector<ExecutedInstruction> RecentInstructions(std::size_t count) const;
@@ -142,6 +178,19 @@ public:
     bool IsBreakpoint(std::uint8_t cell) const { return breakpoints_.test(cell); }
     const std::bitset<kMemoryCells>& Breakpoints() const { return breakpoints_; }
 
+    // Watchpoints: a set of cells, kept across loads. Every run stops right
+    // after an instruction that wrote a watched cell.
+    void SetWatchpoint(std::uint8_t cell, bool on);
+    void ToggleWatchpoint(std::uint8_t cell);
+    void ClearWatchpoints();
+    bool IsWatchpoint(std::uint8_t cell) const { return watchpoints_.test(cell); }
+    const std::bitset<kMemoryCells>& Watchpoints() const { return watchpoints_; }
+
+    // The last run (Run, RunUntil and the ContinueRun slices that went on
+    // with it): its instructions and operations, counted when asked by
+    // running its start again; none before the first run.
+    std::optional<RunStatistics> LastRunStatistics() const;
+
     // What the instruction at SAK will do in the present state, in Russian.
     std::string ExplainNext() const;
 
@@ -156,15 +205,25 @@ private:
         std::uint8_t target = 0;
     };
 
+    // The last run, to count again when asked.
+    struct LastRun {
+        bool any = false;
+        MachineState start;
+        std::uint64_t steps = 0;
+    };
+
     void BeginCommand();
+    void BeginRun(bool hasTarget, std::uint8_t target);
     void EndCall();
     RunReport Continue(std::uint64_t maxSteps, bool checkFirst);
-    RunOutcome Execute(std::uint64_t maxSteps, const CellSet* stops, bool checkFirst);
+    RunOutcome Execute(std::uint64_t maxSteps, const CellSet* stops, bool checkFirst, bool watch);
 
     MachineState state_;
     StateChanges changes_;
     StateChanges sliceChanges_;
     std::bitset<kMemoryCells> breakpoints_;
+    std::bitset<kMemoryCells> watchpoints_;
+    LastRun lastRun_;
     ExecutionHistory history_;
     MachineState before_;       // the state before the command under way
     MachineState sliceBefore_;  // the state before the present slice of a run

@@ -11,6 +11,7 @@ void ExecutionHistory::Clear() {
     count_ = 0;
     oldest_ = 0;
     position_ = 0;
+    edits_.clear();
 }
 
 void ExecutionHistory::SaveIfDue(const MachineState& state) {
@@ -21,6 +22,7 @@ void ExecutionHistory::SaveIfDue(const MachineState& state) {
         ring_[head_] = state;
         head_ = (head_ + 1) % kCapacity;
         oldest_ += kSpacing;
+        while (!edits_.empty() && edits_.front().position < oldest_) edits_.pop_front();
         return;
     }
     // The ring is full before it first wraps, so until then the oldest
@@ -33,11 +35,22 @@ void ExecutionHistory::SaveIfDue(const MachineState& state) {
     ++count_;
 }
 
+void ExecutionHistory::Edit(MachineState& state, const HandEdit& edit) {
+    SaveIfDue(state);
+    ApplyEdit(state, edit);
+    edits_.push_back({position_, edit});
+    ++position_;
+    SaveIfDue(state);
+}
+
+std::deque<ExecutionHistory::LoggedEdit>::const_iterator ExecutionHistory::FirstEditFrom(
+    std::uint64_t position) const {
+    return std::lower_bound(edits_.begin(), edits_.end(), position,
+                            [](const LoggedEdit& e, std::uint64_t p) { return e.position < p; });
+}
+
 void ExecutionHistory::StateBefore(std::uint64_t count, MachineState& state) const {
-    const std::uint64_t target = position_ - count;
-    const std::uint64_t index = (target - oldest_) / kSpacing;
-    state = Checkpoint(static_cast<std::size_t>(index));
-    ExecuteSteps(state, target - (oldest_ + index * kSpacing));
+    StateAt(position_ - count, state, [](MachineState& s, std::uint64_t n) { ExecuteSteps(s, n); });
 }
 
 void ExecutionHistory::Rewind(MachineState& state, std::uint64_t count) {
@@ -45,6 +58,7 @@ void ExecutionHistory::Rewind(MachineState& state, std::uint64_t count) {
     StateBefore(count, state);
     position_ -= count;
     count_ = static_cast<std::size_t>((position_ - oldest_) / kSpacing) + 1;
+    edits_.erase(FirstEditFrom(position_), edits_.end());
 }
 
 }  // namespace vorn

@@ -95,7 +95,7 @@ inline void Store(Registers& r, MemoryArray& m, Policy& p) {
     EffectiveAddress(r, m);
     r.RS = Pattern(r.Selected());
     r.RA = r.PC;
-    if (r.PC != 0) p.Write(m, r.PC, r.Selected());  // cell 0 is never written
+    if (r.PC != 0) p.Write(r, m, r.PC, r.Selected());  // cell 0 is never written
 }
 
 inline void Add(Registers& r, const MemoryArray& m) {
@@ -152,7 +152,7 @@ inline void ShiftLeft(Registers& r, const MemoryArray& m) {
 template <class Policy>
 inline void Call(Registers& r, MemoryArray& m, Policy& p) {
     r.RA = kLinkCell;
-    p.Write(m, kLinkCell, r.SAK);
+    p.Write(r, m, kLinkCell, r.SAK);
     Jump(r, m);
 }
 
@@ -171,10 +171,13 @@ inline void JumpIf(Registers& r, const MemoryArray& m, std::uint8_t flag) {
 
 // The plain run: no stops, nothing told.
 struct PlainRun {
+    static constexpr bool kWatches = false;
     bool StopsAt(std::uint8_t) const { return false; }
     void Before(const Registers&) {}
     void After(const Registers&) {}
-    void Write(MemoryArray& m, std::uint8_t cell, Word w) { m[cell] = w; }
+    void Write(const Registers&, MemoryArray& m, std::uint8_t cell, Word w) { m[cell] = w; }
+    bool Watched() const { return false; }
+    void Report(RunOutcome&) const {}
 };
 
 // A run that stops before an instruction at a cell of a set.
@@ -183,17 +186,66 @@ struct StoppingRun : PlainRun {
     bool StopsAt(std::uint8_t cell) const { return stops[cell]; }
 };
 
+// What a watching run saw: whether the instruction just executed wrote a
+// watched cell, which, and where that instruction stands. Every write is
+// made while SAK is still the address after the instruction's own.
+struct WatchedWrite {
+    const CellSet* watches = nullptr;
+    bool hit = false;
+    std::uint8_t cell = 0;
+    std::uint8_t writer = 0;
+
+    void Note(const Registers& r, std::uint8_t written) {
+        if (watches == nullptr || !(*watches)[written]) return;
+        hit = true;
+        cell = written;
+        writer = static_cast<std::uint8_t>(r.SAK - 1);
+    }
+    void Report(RunOutcome& outcome) const {
+        outcome.watched = hit;
+        outcome.cell = cell;
+        outcome.writer = writer;
+    }
+};
+
+// A run that stops right after an instruction that wrote a watched cell,
+// and, when Stops, before an instruction at a cell of a set.
+template <bool Stops>
+struct WatchingRun : PlainRun {
+    static constexpr bool kWatches = true;
+    const CellSet* stops;
+    WatchedWrite seen;
+
+    bool StopsAt(std::uint8_t cell) const { return Stops && (*stops)[cell]; }
+    void Write(const Registers& r, MemoryArray& m, std::uint8_t cell, Word w) {
+        m[cell] = w;
+        seen.Note(r, cell);
+    }
+    bool Watched() const { return seen.hit; }
+    void Report(RunOutcome& outcome) const { seen.Report(outcome); }
+};
+
+// Counts the instructions of each operation.
+struct CountingRun : PlainRun {
+    OperationCounts& counts;
+    void After(const Registers& r) { ++counts[OperationCode(r.RK)]; }
+};
+
 RegisterValues Values(const Registers& r) {
     return {r.RA, r.SAK, r.RS, r.RK, r.R1, r.R2, r.PC, r.RP};
 }
 
 // A stopping run that tells an observer of every instruction.
 struct ObservedRun {
+    static constexpr bool kWatches = true;
     const CellSet& stops;
     StepObserver& observer;
+    WatchedWrite seen;
     ExecutedStep step{};
 
     bool StopsAt(std::uint8_t cell) const { return stops[cell]; }
+    bool Watched() const { return seen.hit; }
+    void Report(RunOutcome& outcome) const { seen.Report(outcome); }
     void Before(const Registers& r) {
         step.before = Values(r);
         step.wrote = false;
@@ -202,12 +254,13 @@ struct ObservedRun {
         step.after = Values(r);
         observer.Executed(step);
     }
-    void Write(MemoryArray& m, std::uint8_t cell, Word w) {
+    void Write(const Registers& r, MemoryArray& m, std::uint8_t cell, Word w) {
         step.wrote = true;
         step.cell = cell;
         step.oldWord = m[cell];
         step.newWord = w;
         m[cell] = w;
+        seen.Note(r, cell);
     }
 };
 
@@ -237,6 +290,14 @@ RunOutcome Run(MachineState& state, std::uint64_t maxSteps, bool checkFirst, Pol
         if (p.StopsAt(r.SAK)) goto stop_found; \
         VORN_DISPATCH();                       \
     } while (0)
+// After the operations that write: a watched write ends the run.
+#define VORN_WRITTEN()                         \
+    do {                                       \
+        if (Policy::kWatches && p.Watched()) { \
+            p.After(r);                        \
+            goto watch_found;                  \
+        }                                      \
+    } while (0)
 
     if (left == 0) goto bound_reached;
     if (checkFirst && p.StopsAt(r.SAK)) goto stop_found;
@@ -246,6 +307,7 @@ load:
     VORN_NEXT();
 store:
     Store(r, m, p);
+    VORN_WRITTEN();
     VORN_NEXT();
 add:
     Add(r, m);
@@ -270,6 +332,7 @@ shift_left:
     VORN_NEXT();
 call:
     Call(r, m, p);
+    VORN_WRITTEN();
     VORN_NEXT();
 ret:
     Return(r, m);
@@ -286,6 +349,7 @@ jump_z:
 jump_c:
     JumpIf(r, m, kFlagC);
     VORN_NEXT();
+#undef VORN_WRITTEN
 #undef VORN_NEXT
 #undef VORN_DISPATCH
 halt:
@@ -298,6 +362,11 @@ bound_reached:
 stop_found:
     r.StoreInto(state);
     return {false, maxSteps - left, true};
+watch_found:
+    r.StoreInto(state);
+    RunOutcome watched{false, maxSteps - left};
+    p.Report(watched);
+    return watched;
 }
 #else
 // One instruction after its fetch; true for the halt.
@@ -369,6 +438,10 @@ RunOutcome Run(MachineState& state, std::uint64_t maxSteps, bool checkFirst, Pol
         p.Before(r);
         outcome.halted = Execute(Fetch(r, state.Memory), r, state.Memory, p);
         p.After(r);
+        if (p.Watched()) {
+            p.Report(outcome);
+            break;
+        }
     }
     r.StoreInto(state);
     return outcome;
@@ -409,10 +482,26 @@ RunOutcome RunProgramUntil(MachineState& state, std::uint64_t maxSteps, const Ce
     return Run(state, maxSteps, checkFirst, stopping);
 }
 
+RunOutcome RunProgramWatched(MachineState& state, std::uint64_t maxSteps, const CellSet& stops,
+                             bool checkFirst, const CellSet& watches) noexcept {
+    WatchingRun<true> watching{{}, &stops, {&watches}};
+    return Run(state, maxSteps, checkFirst, watching);
+}
+
+RunOutcome RunProgramWatched(MachineState& state, std::uint64_t maxSteps, const CellSet& watches) noexcept {
+    WatchingRun<false> watching{{}, nullptr, {&watches}};
+    return Run(state, maxSteps, false, watching);
+}
+
 RunOutcome RunProgramObserved(MachineState& state, std::uint64_t maxSteps, const CellSet& stops,
-                              bool checkFirst, StepObserver& observer) {
-    ObservedRun observed{stops, observer};
+                              bool checkFirst, StepObserver& observer, const CellSet* watches) {
+    ObservedRun observed{stops, observer, {watches}};
     return Run(state, maxSteps, checkFirst, observed);
+}
+
+void CountOperations(MachineState& state, std::uint64_t count, OperationCounts& counts) noexcept {
+    CountingRun counting{{}, counts};
+    for (std::uint64_t left = count; left > 0;) left -= Run(state, left, false, counting).steps;
 }
 
 void RunProgram(MachineState& state) noexcept {

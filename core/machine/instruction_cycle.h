@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <limits>
@@ -24,6 +25,9 @@ struct RunOutcome {
     bool halted = false;      // a halt instruction was executed (and counted)
     std::uint64_t steps = 0;  // instructions executed, the halt included
     bool stopped = false;     // stopped before an instruction at a stop cell
+    bool watched = false;     // stopped after an instruction that wrote a watched cell
+    std::uint8_t cell = 0;    // when watched: the cell written
+    std::uint8_t writer = 0;  // when watched: the address the instruction was fetched from
 };
 
 // Cells before whose instructions a run stops.
@@ -69,9 +73,26 @@ RunOutcome RunProgramFor(MachineState& state, std::uint64_t maxSteps) noexcept;
 RunOutcome RunProgramUntil(MachineState& state, std::uint64_t maxSteps, const CellSet& stops,
                            bool checkFirst) noexcept;
 
-// RunProgramUntil that tells observer of each instruction once it has run.
+// RunProgramUntil that also stops right after an instruction that wrote a
+// cell of watches (a store to cell 0 writes nothing; a call writes the link
+// cell), even when it writes the value the cell held.
+RunOutcome RunProgramWatched(MachineState& state, std::uint64_t maxSteps, const CellSet& stops,
+                             bool checkFirst, const CellSet& watches) noexcept;
+
+// RunProgramWatched without stops before instructions.
+RunOutcome RunProgramWatched(MachineState& state, std::uint64_t maxSteps, const CellSet& watches) noexcept;
+
+// RunProgramWatched that tells observer of each instruction once it has run;
+// with no watches, a RunProgramUntil.
 RunOutcome RunProgramObserved(MachineState& state, std::uint64_t maxSteps, const CellSet& stops,
-                              bool checkFirst, StepObserver& observer);
+                              bool checkFirst, StepObserver& observer, const CellSet* watches = nullptr);
+
+// How many instructions of each operation code.
+using OperationCounts = std::array<std::uint64_t, 16>;
+
+// Executes exactly count instructions, halts included, adding each to the
+// count of its operation code.
+void CountOperations(MachineState& state, std::uint64_t count, OperationCounts& counts) noexcept;
 
 // Executes instructions up to and including the next halt; no bound.
 void RunProgram(MachineState& state) noexcept;

@@ -1,0 +1,25 @@
+#include "core/text/debugging_text.h"
+
+#include "core/text/memory_text.h"
+
+namespace vorn {
+
+std::string WatchStopText(std::uint8_t cell, std::uint8_t writer) {
+    return "Остановлено после записи в ячейку " + AddressLabel(cell) + " командой из ячейки " +
+           AddressLabel(writer) + ".";
+}
+
+std::string NoCellWriterText(std::uint8_t cell) {
+    return "В истории нет команды, которая записала ячейку " + AddressLabel(cell) + ".";
+}
+
+std::string NoRegisterWriterText(std::string_view registerName) {
+    return "В истории нет команды, которая изменила регистр " + std::string(registerName) + ".";
+}
+
+std::string RegisterWithoutWriterText(std::string_view registerName) {
+    return "Регистр " + std::string(registerName) +
+           " меняется каждой командой: назад к записи можно перейти только для ячеек, R1, R2 и RP.";
+}
+
+}  // namespace vorn
