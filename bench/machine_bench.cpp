@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -137,10 +138,12 @@ void LoadInto(Emulator& emulator, const MachineState& s) {
 }
 
 // With breakpoint set, every instruction is checked against the breakpoints.
+// With watchpoint set, every write is checked against the watchpoints.
 void EmulatorRun(benchmark::State& bench, MachineState (*make)(std::int16_t), std::int16_t passes,
-                 bool breakpoint = false) {
+                 bool breakpoint = false, bool watchpoint = false) {
     Emulator emulator;
     emulator.SetBreakpoint(200, breakpoint);  // where the programs never go
+    emulator.SetWatchpoint(201, watchpoint);  // what the programs never write
     std::uint64_t steps = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
@@ -161,6 +164,15 @@ void BM_EmulatorRun_AllOperations(benchmark::State& bench) {
 }
 void BM_EmulatorRun_ArrayLoopWithBreakpoint(benchmark::State& bench) {
     EmulatorRun(bench, LoopProgram, 32767, true);
+}
+void BM_EmulatorRun_ArrayLoopWithWatchpoint(benchmark::State& bench) {
+    EmulatorRun(bench, LoopProgram, 32767, false, true);
+}
+void BM_EmulatorRun_AllOperationsWithWatchpoint(benchmark::State& bench) {
+    EmulatorRun(bench, AllOperationsProgram, 32767, false, true);
+}
+void BM_EmulatorRun_ArrayLoopWithBreakpointAndWatchpoint(benchmark::State& bench) {
+    EmulatorRun(bench, LoopProgram, 32767, true, true);
 }
 
 // One step back at a time through a history of more than a million
@@ -195,13 +207,87 @@ void BM_EmulatorStepBackFarthestFromCheckpoint(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations());
 }
 
+// One step back at a time through a history of more than a million events,
+// a hand edit after every seventh instruction, so that nearly every replay
+// from a checkpoint applies edits.
+void BM_EmulatorStepBackThroughEdits(benchmark::State& bench) {
+    Emulator emulator;
+    const auto fill = [&emulator] {
+        for (int i = 0; i < 1'100'000 / 8; ++i) {
+            emulator.Step(7);
+            emulator.SetCell(201, static_cast<Word>(i));
+        }
+    };
+    LoadInto(emulator, LoopProgram(32767));
+    fill();
+    for (auto _ : bench) {
+        if (!emulator.StepBack()) {
+            bench.PauseTiming();
+            fill();
+            bench.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(emulator.State());
+    }
+    bench.SetItemsProcessed(bench.iterations());
+}
+
+// The resident memory of the process in megabytes.
+double ResidentMegabytes() {
+    long size = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// The memory that the fullest history takes: more than a million events,
+// every one a hand edit. Measured once, in a fresh process's first run.
+void BM_EmulatorHistoryOfEditsMemory(benchmark::State& bench) {
+    for (auto _ : bench) {
+        const double before = ResidentMegabytes();
+        auto emulator = std::make_unique<Emulator>();
+        for (int i = 0; i < 1'100'000; ++i)
+            emulator->SetCell(static_cast<std::uint8_t>(i), static_cast<Word>(i));
+        bench.counters["history MB"] = ResidentMegabytes() - before;
+        benchmark::DoNotOptimize(emulator->State());
+    }
+}
+
+// Back to the writer across the whole history of more than a million
+// instructions, where no instruction wrote the cell (or changed the
+// register): the dearest search, the whole history replayed. The program
+// loads, stores and jumps, none of which changes R2 or RP.
+void LastWriterSearch(benchmark::State& bench, WriteTarget target) {
+    MachineState s;
+    s.Memory[10] = Instr(1, 0, 0, 0, 20);   // R1 := cell 20
+    s.Memory[11] = Instr(2, 0, 0, 0, 21);   // cell 21 := R1
+    s.Memory[12] = Instr(12, 0, 0, 0, 10);  // goto 10
+    s.SAK = 10;
+    Emulator emulator;
+    LoadInto(emulator, s);
+    emulator.Step(1'100'000);
+    for (auto _ : bench) benchmark::DoNotOptimize(emulator.LastWriteDistance(target));
+    bench.counters["history"] = static_cast<double>(emulator.HistoryDepth());
+}
+void BM_EmulatorLastWriterOfACell(benchmark::State& bench) {
+    LastWriterSearch(bench, WriteTarget::Cell(201));
+}
+void BM_EmulatorLastWriterOfARegister(benchmark::State& bench) {
+    LastWriterSearch(bench, WriteTarget::Register(RegisterName::kR2));
+}
+
 BENCHMARK(BM_RunProgram_ArrayLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunProgram_AllOperations)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ExecuteStep);
 BENCHMARK(BM_EmulatorRun_ArrayLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EmulatorRun_AllOperations)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EmulatorRun_ArrayLoopWithBreakpoint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EmulatorRun_ArrayLoopWithWatchpoint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EmulatorRun_AllOperationsWithWatchpoint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EmulatorRun_ArrayLoopWithBreakpointAndWatchpoint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EmulatorStepBack)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_EmulatorStepBackThroughEdits)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_EmulatorHistoryOfEditsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EmulatorLastWriterOfACell)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmulatorLastWriterOfARegister)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmulatorStepBackFarthestFromCheckpoint)->Unit(benchmark::kNanosecond);
 
 }  // namespace
