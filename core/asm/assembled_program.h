@@ -18,6 +18,14 @@ struct PlacedWord {
     std::string text;      // that line, trimmed, as the test file quotes it
 };
 
+// A label of the source and the cell it names.
+struct ProgramLabel {
+    std::string name;  // as the source spells it
+    std::uint8_t cell = 0;
+    std::size_t line = 0;  // 1-based, where it is defined
+    bool operator==(const ProgramLabel&) const = default;
+};
+
 // What a source assembles to: the memory image that its test file loads,
 // with where each word came from.
 struct AssembledProgram {
@@ -25,6 +33,7 @@ struct AssembledProgram {
     std::optional<std::uint8_t> start;  // from .START; 0 sets nothing
     std::string startText;              // the .START line, trimmed
     std::vector<std::string> header;    // the leading comment lines, after their ";"
+    std::vector<ProgramLabel> labels;   // the labels of cells, in the order of their lines
 };
 
 }  // namespace vorn

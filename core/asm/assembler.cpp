@@ -75,6 +75,7 @@ struct Symbol {
     std::optional<std::int64_t> value;
     std::size_t line = 0;
     std::size_t offset = 0;
+    bool label = false;  // the name of a cell, not a constant
 };
 
 // A number or name expression: its value, empty after a reported error or
@@ -124,6 +125,7 @@ public:
 
 private:
     void RunPass(Pass pass);
+    void CollectLabels();
     void ReadBases();
     void Statement();
     void Label(const Token& name);
@@ -200,9 +202,22 @@ AssemblyResult Assembly::Run() {
     result.errorCount = errorCount_;
     if (errorCount_ == 0) {
         result.warnings = ProgramWarnings(program_, bases_, sites_);
+        CollectLabels();
         result.program = std::move(program_);
     }
     return result;
+}
+
+void Assembly::CollectLabels() {
+    for (const auto& [name, symbol] : symbols_) {
+        if (symbol.label && symbol.value && *symbol.value >= 0 && *symbol.value <= kLastCell)
+            program_.labels.push_back(
+                {std::string(name), static_cast<std::uint8_t>(*symbol.value), symbol.line});
+    }
+    std::sort(program_.labels.begin(), program_.labels.end(),
+              [](const ProgramLabel& a, const ProgramLabel& b) {
+                  return a.line < b.line || (a.line == b.line && a.name < b.name);
+              });
 }
 
 void Assembly::RunPass(Pass pass) {
@@ -281,7 +296,8 @@ void Assembly::Statement() {
 void Assembly::Label(const Token& name) {
     if (IsRegisterName(name.text))
         return Error(name.offset, "имя " + Quoted(name.text) + " занято регистром");
-    const auto [symbol, added] = symbols_.try_emplace(name.text, Symbol{location_, lineNumber_, name.offset});
+    const auto [symbol, added] =
+        symbols_.try_emplace(name.text, Symbol{location_, lineNumber_, name.offset, true});
     if (!added && pass_ == Pass::kEncode &&
         (symbol->second.line != lineNumber_ || symbol->second.offset != name.offset))
         Error(name.offset, "имя " + Quoted(name.text) + " уже определено в строке " +
