@@ -41,6 +41,7 @@ TEST_P(ExampleSource, AssemblesToTheCommittedTestFileByteForByte) {
 // Every sample has both files, and no file stands alone.
 TEST(ExampleFiles, EverySampleHasItsSource) {
     for (const auto& entry : fs::directory_iterator(kExamples)) {
+        if (!entry.is_regular_file()) continue;  // tasks/ holds the sample tasks
         const fs::path path = entry.path();
         const fs::path twin = fs::path(path).replace_extension(path.extension() == ".dat" ? ".vasm" : ".dat");
         EXPECT_TRUE(fs::exists(twin)) << path << " without " << twin.filename();
