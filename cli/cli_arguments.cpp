@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <utility>
+
+#include "core/text/debugging_text.h"
 
 namespace vorn {
 namespace {
@@ -32,6 +35,13 @@ constexpr std::string_view kUsage =
     "  expect ЧТО=ЗНАЧЕНИЕ     проверить регистр (RA, PC, SAK, RS, RK, R1, R2, RP),\n"
     "                          флаг (C, Z, S) или ячейку (M0..M255); ЗНАЧЕНИЕ\n"
     "                          десятичное или восьмеричное с ведущим 0\n"
+    "  set ЧТО=ЗНАЧЕНИЕ        записать значение в регистр, флаг или ячейку (как\n"
+    "                          в expect); back отменяет и это\n"
+    "  watch ЯЧЕЙКА            run и until останавливаются сразу после команды,\n"
+    "                          записавшей ЯЧЕЙКУ (0..255)\n"
+    "  back-to-write ЧТО       вернуться к моменту перед последней командой,\n"
+    "                          записавшей ячейку (M0..M255) или изменившей\n"
+    "                          R1, R2 или RP\n"
     "\n"
     "Параметры (перед командами):\n"
     "  --max-steps N           остановить run или until, выполнившие N команд без\n"
@@ -141,32 +151,54 @@ std::optional<std::int64_t> ExpectedValue(std::string_view s) {
     return negative ? -value : value;
 }
 
-ExpectCommand Expectation(std::string_view text) {
-    const std::string refused = "неправильная проверка " + Quoted(text) +
+// A register, a flag or a cell by its name, with the cell for M0..M255;
+// none for any other name.
+std::optional<std::pair<const CheckedName*, std::uint8_t>> NamedPlace(std::string_view name) {
+    for (const CheckedName& known : kCheckedNames)
+        if (name == known.name) return std::pair{&known, std::uint8_t{0}};
+    if (name.size() > 1 && name[0] == 'M') {
+        const auto cell = DecimalValue<unsigned>(name.substr(1));
+        if (cell && *cell <= 255) return std::pair{&kCellName, static_cast<std::uint8_t>(*cell)};
+    }
+    return std::nullopt;
+}
+
+// WHAT=VALUE of expect and set; kind names it in the refusals ("проверка",
+// "установка").
+template <class C>
+C Assignment(std::string_view text, std::string_view kind, std::string_view inKind) {
+    const std::string refused = "неправильная " + std::string(kind) + " " + Quoted(text) +
                                 ": нужно ЧТО=ЗНАЧЕНИЕ, где ЧТО - RA, PC, SAK, RS, RK, R1, R2, RP, C, Z, S "
                                 "или M0..M255";
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) throw Refusal{refused};
     const std::string_view name = text.substr(0, equals);
-    ExpectCommand expect{Checked::kR1, 0, 0, std::string(text)};
-    const CheckedName* checked = nullptr;
-    for (const CheckedName& known : kCheckedNames)
-        if (name == known.name) checked = &known;
-    if (checked == nullptr && name.size() > 1 && name[0] == 'M') {
-        const auto cell = DecimalValue<unsigned>(name.substr(1));
-        if (!cell || *cell > 255) throw Refusal{refused};
-        expect.cell = static_cast<std::uint8_t>(*cell);
-        checked = &kCellName;
-    }
-    if (checked == nullptr) throw Refusal{refused};
+    const auto place = NamedPlace(name);
+    if (!place) throw Refusal{refused};
+    const CheckedName* checked = place->first;
     const auto value = ExpectedValue(text.substr(equals + 1));
     if (!value || *value < checked->low || *value > checked->high)
-        throw Refusal{"неправильное значение в проверке " + Quoted(text) + ": для " + std::string(name) +
-                      " допустимы числа от " + std::to_string(checked->low) + " до " +
+        throw Refusal{"неправильное значение в " + std::string(inKind) + " " + Quoted(text) + ": для " +
+                      std::string(name) + " допустимы числа от " + std::to_string(checked->low) + " до " +
                       std::to_string(checked->high)};
-    expect.what = checked->what;
-    expect.value = static_cast<std::int32_t>(*value);
-    return expect;
+    return C{checked->what, place->second, static_cast<std::int32_t>(*value), std::string(text)};
+}
+
+ExpectCommand Expectation(std::string_view text) {
+    return Assignment<ExpectCommand>(text, "проверка", "проверке");
+}
+
+SetCommand Setting(std::string_view text) {
+    return Assignment<SetCommand>(text, "установка", "установке");
+}
+
+BackToWriteCommand WriteTargetOf(std::string_view text) {
+    const auto place = NamedPlace(text);
+    const Checked what = place ? place->first->what : Checked::kC;
+    if (what == Checked::kCell || what == Checked::kR1 || what == Checked::kR2 || what == Checked::kRP)
+        return {what, place->second};
+    if (place && what < Checked::kRP) throw Refusal{RegisterWithoutWriterText(text)};
+    throw Refusal{"неправильная цель " + Quoted(text) + ": нужна ячейка M0..M255 или регистр R1, R2, RP"};
 }
 
 class Parser {
@@ -252,6 +284,11 @@ private:
         if (name == "until")
             return UntilCommand{StopCell(Required("команде until не хватает номера ячейки"))};
         if (name == "expect") return Expectation(Required("команде expect не хватает проверки ЧТО=ЗНАЧЕНИЕ"));
+        if (name == "set") return Setting(Required("команде set не хватает установки ЧТО=ЗНАЧЕНИЕ"));
+        if (name == "watch")
+            return WatchCommand{Cell(Required("команде watch не хватает номера ячейки"), "наблюдаемая")};
+        if (name == "back-to-write")
+            return WriteTargetOf(Required("команде back-to-write не хватает ячейки или регистра"));
         if (name.starts_with("-"))
             throw Refusal{"параметр " + Quoted(name) + " должен стоять перед командами"};
         throw Refusal{"неизвестная команда " + Quoted(name)};

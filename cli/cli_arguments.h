@@ -57,8 +57,30 @@ struct ExpectCommand {
     bool operator==(const ExpectCommand&) const = default;
 };
 
-using Command = std::variant<LoadCommand, RunCommand, StepCommand, FindCommand, DisasmCommand, BackCommand,
-                             BreakCommand, UntilCommand, ExpectCommand>;
+// A hand edit: the same names and values as an expectation; a flag sets
+// or clears its bit of RP.
+struct SetCommand {
+    Checked what = Checked::kR1;
+    std::uint8_t cell = 0;
+    std::int32_t value = 0;
+    std::string text;
+    bool operator==(const SetCommand&) const = default;
+};
+struct WatchCommand {
+    std::uint8_t cell = 0;
+    bool operator==(const WatchCommand&) const = default;
+};
+// Back to the last writer of a cell, or of R1, R2 or RP (what as in
+// Checked, the cell for kCell).
+struct BackToWriteCommand {
+    Checked what = Checked::kCell;
+    std::uint8_t cell = 0;
+    bool operator==(const BackToWriteCommand&) const = default;
+};
+
+using Command =
+    std::variant<LoadCommand, RunCommand, StepCommand, FindCommand, DisasmCommand, BackCommand, BreakCommand,
+                 UntilCommand, ExpectCommand, SetCommand, WatchCommand, BackToWriteCommand>;
 
 // The file name that a load of the command list of --each takes as the
 // file in turn.

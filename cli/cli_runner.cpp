@@ -12,6 +12,7 @@
 #include "cli/trace_writer.h"
 #include "core/emulator/emulator.h"
 #include "core/support/overloaded.h"
+#include "core/text/debugging_text.h"
 #include "core/text/message_text.h"
 
 namespace vorn {
@@ -114,9 +115,16 @@ private:
         return Failure{ExitStatus::kOperationError, error};
     }
 
+    // A run stopped at a watchpoint says so on err and succeeds.
     Outcome Ran(const RunReport& report) {
         summary_.lastStop = report.stop;
         summary_.executed += report.steps;
+        summary_.statistics = emulator_.LastRunStatistics();
+        summary_.watch = std::nullopt;
+        if (report.stop == RunStop::kWatchpoint) {
+            summary_.watch = WatchHit{report.cell, report.writer};
+            Message(WatchStopText(report.cell, report.writer));
+        }
         if (report.stop != RunStop::kStepBound) return std::nullopt;
         return Failure{ExitStatus::kStepLimit, StepLimitText(maxSteps_)};
     }
@@ -155,6 +163,50 @@ private:
         if (written.starts_with("0") || written.starts_with("-0")) line += " (" + OctalValue(actual) + ")";
         Message(line);
         return std::nullopt;
+    }
+
+    Outcome Do(const SetCommand& set) {
+        const auto pattern = static_cast<std::uint16_t>(set.value);
+        const auto flag = [&](std::uint8_t bit) {
+            const std::uint8_t rp = State().RP;
+            emulator_.SetRegister(RegisterName::kRP, set.value != 0 ? rp | bit : rp & ~bit);
+        };
+        switch (set.what) {
+            case Checked::kC:
+                flag(kFlagC);
+                break;
+            case Checked::kZ:
+                flag(kFlagZ);
+                break;
+            case Checked::kS:
+                flag(kFlagS);
+                break;
+            case Checked::kCell:
+                emulator_.SetCell(set.cell, static_cast<Word>(pattern));
+                break;
+            default:
+                emulator_.SetRegister(static_cast<RegisterName>(set.what), pattern);
+        }
+        return std::nullopt;
+    }
+
+    Outcome Do(const WatchCommand& watch) {
+        emulator_.SetWatchpoint(watch.cell, true);
+        return std::nullopt;
+    }
+
+    Outcome Do(const BackToWriteCommand& back) {
+        const WriteTarget target = back.what == Checked::kCell
+                                       ? WriteTarget::Cell(back.cell)
+                                       : WriteTarget::Register(static_cast<RegisterName>(back.what));
+        if (emulator_.BackToWrite(target)) return std::nullopt;
+        return Failure{ExitStatus::kOperationError, back.what == Checked::kCell
+                                                        ? NoCellWriterText(back.cell)
+                                                        : NoRegisterWriterText(CheckedName(back.what))};
+    }
+
+    static std::string_view CheckedName(Checked what) {
+        return what == Checked::kR1 ? "R1" : what == Checked::kR2 ? "R2" : "RP";
     }
 
     // The registers of Checked stand in the order of RegisterName.

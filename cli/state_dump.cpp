@@ -46,9 +46,38 @@ const char* StopName(const std::optional<RunStop>& stop) {
             return "\"step-limit\"";
         case RunStop::kBreakpoint:
             return "\"breakpoint\"";
+        case RunStop::kWatchpoint:
+            return "\"watch\"";
         default:
             return "\"cell\"";
     }
+}
+
+void AppendWatch(std::string& out, const std::optional<WatchHit>& watch) {
+    out += "\"watch\":";
+    if (watch)
+        out += "{\"cell\":" + std::to_string(watch->cell) +
+               ",\"instruction\":" + std::to_string(watch->writer) + "}";
+    else
+        out += "null";
+    out += ',';
+}
+
+// The operations by their mnemonics, in the order of their codes.
+void AppendStatistics(std::string& out, const std::optional<RunStatistics>& statistics) {
+    out += "\"statistics\":";
+    if (!statistics) {
+        out += "null,";
+        return;
+    }
+    out += "{\"instructions\":" + std::to_string(statistics->instructions) + ",\"operations\":{";
+    for (unsigned code = 0; code < statistics->operations.size(); ++code) {
+        if (code > 0) out += ',';
+        out += '"';
+        out += Mnemonic(code);
+        out += "\":" + std::to_string(statistics->operations[code]);
+    }
+    out += "}},";
 }
 
 void Field(std::string& out, const char* name, std::int64_t value) {
@@ -80,6 +109,8 @@ void AppendJsonDump(std::string& out, const MachineState& state, const DumpSumma
     out += ",\"stop\":";
     out += StopName(summary.lastStop);
     out += ',';
+    AppendWatch(out, summary.watch);
+    AppendStatistics(out, summary.statistics);
     Field(out, "executed", static_cast<std::int64_t>(summary.executed));
     out += "\"found\":[";
     for (std::size_t i = 0; i < summary.found.size(); ++i) {

@@ -19,9 +19,17 @@ void AppendStateDump(std::string& out, const MachineState& state);
 // six octal digits, a TAB, and its instruction text. Every line ends in "\n".
 void AppendDisassembly(std::string& out, const MachineState& state, std::uint8_t from, std::uint8_t to);
 
+// A run's stop at a watchpoint: the cell written and where the writer stands.
+struct WatchHit {
+    std::uint8_t cell = 0;
+    std::uint8_t writer = 0;
+};
+
 // What vorn-cli's JSON dump tells beside the state.
 struct DumpSummary {
     std::optional<RunStop> lastStop;               // how the last run or until ended; none before one
+    std::optional<WatchHit> watch;                 // where the last run stopped at a watchpoint
+    std::optional<RunStatistics> statistics;       // of the last run or until
     std::uint64_t executed = 0;                    // instructions executed by all commands
     std::vector<std::vector<std::uint8_t>> found;  // the cells of each find, in order
     std::uint64_t failedExpectations = 0;
@@ -31,8 +39,11 @@ struct DumpSummary {
 // Appends the state and the summary as one JSON object on one line: the
 // registers RA, PC, SAK, RS, RK, R1, R2 and RP, the flags C, Z and S (0 or
 // 1), "memory" (the 256 words, signed), "halted" (whether the last run
-// executed a halt), "stop" ("halt", "step-limit", "breakpoint", "cell" or
-// null), "executed", "found", "failed_expectations" and "status".
+// executed a halt), "stop" ("halt", "step-limit", "breakpoint", "cell",
+// "watch" or null), "watch" (the cell and the writer's address, or null),
+// "statistics" (of the last run: "instructions" and "operations", a count
+// for each mnemonic; or null), "executed", "found", "failed_expectations"
+// and "status".
 void AppendJsonDump(std::string& out, const MachineState& state, const DumpSummary& summary);
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      ExpectCommand{Checked::kRS, 0, 65535, "RS=0177777"},
                                      ExpectCommand{Checked::kCell, 0, -32768, "M0=-0100000"},
                                      ExpectCommand{Checked::kSAK, 0, 255, "SAK=0377"}})},
+        ParseCase{{"set", "M48=-5", "set", "R1=7", "set", "Z=1", "set", "SAK=017"},
+                  Calls(kUnbounded,
+                        {SetCommand{Checked::kCell, 48, -5, "M48=-5"}, SetCommand{Checked::kR1, 0, 7, "R1=7"},
+                         SetCommand{Checked::kZ, 0, 1, "Z=1"}, SetCommand{Checked::kSAK, 0, 15, "SAK=017"}})},
+        ParseCase{
+            {"watch", "0", "watch", "255", "back-to-write", "M40", "back-to-write", "R1", "back-to-write",
+             "R2", "back-to-write", "RP"},
+            Calls(kUnbounded, {WatchCommand{0}, WatchCommand{255}, BackToWriteCommand{Checked::kCell, 40},
+                               BackToWriteCommand{Checked::kR1, 0}, BackToWriteCommand{Checked::kR2, 0},
+                               BackToWriteCommand{Checked::kRP, 0}})},
         ParseCase{{"--json", "--trace", "run"},
                   With(Calls(kUnbounded, {RunCommand{}}),
                        [](Invocation& i) {
@@ -184,7 +195,20 @@ INSTANTIATE_TEST_SUITE_P(
         Args{"expect", "R1=08"}, Args{"expect", "R1=1x"}, Args{"expect", "R1=--1"},
         Args{"expect", "R1=" + std::string(20, '9')}, Args{"--trace="}, Args{"--trace=f", "--traces", "run"},
         Args{"--each"}, Args{"--each", "a.dat"}, Args{"--each", "a.dat", "run"}, Args{"--each", "--", "run"},
-        Args{"--json"}, Args{"run", "--json"}));
+        Args{"--json"}, Args{"run", "--json"}, Args{"set"}, Args{"set", "R1"}, Args{"set", "R3=1"},
+        Args{"set", "RA=256"}, Args{"set", "C=2"}, Args{"set", "M256=0"}, Args{"watch"}, Args{"watch", "256"},
+        Args{"watch", "M20"}, Args{"back-to-write"}, Args{"back-to-write", "M256"},
+        Args{"back-to-write", "21"}, Args{"back-to-write", "C"}, Args{"back-to-write", "r1"}));
+
+// The registers that every instruction changes are refused with a reason.
+TEST(CliUsageError, BackToTheWriterOfARegisterThatEveryInstructionChanges) {
+    for (const char* name : {"RA", "PC", "SAK", "RS", "RK"}) {
+        const Result r = RunInProcess({"back-to-write", name});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.starts_with("vorn-cli: Регистр " + std::string(name) + " меняется каждой командой"))
+            << r.err;
+    }
+}
 
 TEST(CliHelp, PrintsTheUsageOnStdout) {
     for (const Args& args : {Args{"--help"}, Args{"--max-steps", "3", "--help", "bogus"}}) {
@@ -345,14 +369,44 @@ TEST_F(CliTest, FailedCommandEndsTheRunWithItsMessageAndTheDump) {
 // Counts in R1 without end: 10 add 1, 11 store into cell 21, 12 jump to 10.
 constexpr const char* kCounter = "SA 10\n030024\n020025\n140012\nSA 20\n1\nRA 10\n";
 
+// The arguments that load file, then give the commands; a --max-steps N
+// at their front goes before the load.
+Args AfterLoading(const std::string& file, const Args& commands) {
+    Args args;
+    auto command = commands.begin();
+    if (*command == "--max-steps") {
+        args = {command[0], command[1]};
+        command += 2;
+    }
+    args.insert(args.end(), {"load", file});
+    args.insert(args.end(), command, commands.end());
+    return args;
+}
+
+// Commands after loading the counter: their status, their messages and the
+// SAK line of the dump.
+struct CounterCase {
+    Args commands;
+    int status;
+    std::string err;
+    const char* sak;
+};
+
+void RunOnTheCounter(const std::string& counter, std::span<const CounterCase> cases) {
+    for (const CounterCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.commands));
+        const Result r = RunInProcess(AfterLoading(counter, c.commands));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        const auto lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), kDumpLines);
+        EXPECT_EQ(lines[kSakLine], c.sak);
+    }
+}
+
 TEST_F(CliTest, BackBreakUntilAndExpect) {
     const std::string counter = File("counter.dat", kCounter);
-    struct Case {
-        Args commands;  // after loading the counter
-        int status;
-        std::string err;
-        const char* sak;
-    } const cases[] = {
+    const CounterCase cases[] = {
         {{"step", "7", "back", "expect", "R1=2", "back", "6", "expect", "R1=0", "expect", "M21=0"},
          0,
          "",
@@ -387,23 +441,64 @@ TEST_F(CliTest, BackBreakUntilAndExpect) {
          "Шаг назад невозможен: запрошено шагов назад 1, в истории команд 0\n",
          "SAK(10)=10; SAK(16)=0A; SAK(2)=00001010"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.commands));
-        Args args;
-        auto commands = c.commands.begin();
-        if (*commands == "--max-steps") {
-            args = {commands[0], commands[1]};
-            commands += 2;
-        }
-        args.insert(args.end(), {"load", counter});
-        args.insert(args.end(), commands, c.commands.end());
-        const Result r = RunInProcess(args);
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.err, c.err);
-        const auto lines = Lines(r.out);
-        ASSERT_EQ(lines.size(), kDumpLines);
-        EXPECT_EQ(lines[kSakLine], c.sak);
-    }
+    RunOnTheCounter(counter, cases);
+}
+
+// set is undone by back as an instruction is; watch stops run and until
+// right after the write and says so; back-to-write lands before the writer.
+TEST_F(CliTest, SetWatchAndBackToWrite) {
+    const std::string counter = File("counter.dat", kCounter);
+    const std::string watched = "Остановлено после записи в ячейку 15 (21) командой из ячейки 0B (11).\n";
+    const CounterCase cases[] = {
+        {{"set", "M20=5", "step", "expect", "R1=5", "back", "expect", "R1=0", "back", "expect", "M20=1"},
+         0,
+         "",
+         "SAK(10)=10; SAK(16)=0A; SAK(2)=00001010"},
+        {{"set",    "C=1",        "expect", "RP=4",     "set",    "Z=1",  "expect",
+          "RP=6",   "set",        "C=0",    "expect",   "RP=2",   "set",  "R2=-1",
+          "expect", "R2=0177777", "set",    "RK=65535", "expect", "RK=-1"},
+         0,
+         "",
+         "SAK(10)=10; SAK(16)=0A; SAK(2)=00001010"},
+        {{"set", "SAK=11", "step", "expect", "M21=0", "set", "SAK=10", "step", "2", "expect", "M21=1"},
+         0,
+         "",
+         "SAK(10)=12; SAK(16)=0C; SAK(2)=00001100"},
+        {{"watch", "21", "run", "expect", "R1=1", "run", "expect", "M21=2"},
+         0,
+         watched + "Остановлено после записи в ячейку 15 (21) командой из ячейки 0B (11).\n",
+         "SAK(10)=12; SAK(16)=0C; SAK(2)=00001100"},
+        {{"watch", "21", "until", "12", "expect", "R1=1"},
+         0,
+         watched,
+         "SAK(10)=12; SAK(16)=0C; SAK(2)=00001100"},
+        {{"--max-steps", "5", "watch", "8", "watch", "20", "run"},  // never written
+         3,
+         "Достигнут предел числа шагов (5): команда останова не выполнена\n",
+         "SAK(10)=12; SAK(16)=0C; SAK(2)=00001100"},
+        {{"step", "30", "back-to-write", "M21", "expect", "R1=10", "step", "expect", "M21=10"},
+         0,
+         "",
+         "SAK(10)=12; SAK(16)=0C; SAK(2)=00001100"},
+        {{"step", "30", "back-to-write", "R1", "expect", "R1=9"},
+         0,
+         "",
+         "SAK(10)=10; SAK(16)=0A; SAK(2)=00001010"},
+        {{"step", "5", "set", "M22=3", "back-to-write", "M22", "step"},
+         1,
+         "В истории нет команды, которая записала ячейку 16 (22).\n",
+         "SAK(10)=12; SAK(16)=0C; SAK(2)=00001100"},
+        {{"step", "4", "back-to-write", "R2"},
+         1,
+         "В истории нет команды, которая изменила регистр R2.\n",
+         "SAK(10)=11; SAK(16)=0B; SAK(2)=00001011"},
+    };
+    RunOnTheCounter(counter, cases);
+    const Result json = RunInProcess({"--json", "load", counter, "watch", "21", "run"});
+    EXPECT_NE(json.out.find(
+                  R"("stop":"watch","watch":{"cell":21,"instruction":11},"statistics":{"instructions":2,)"),
+              std::string::npos)
+        << json.out;
 }
 
 TEST_F(CliTest, ExpectationsOnEveryRegisterAndFlag) {
@@ -477,14 +572,20 @@ TEST_F(CliTest, JsonDumpOnEveryStatusThatPrintsADump) {
     EXPECT_TRUE(r.out.starts_with(R"({"RA":21,"PC":21,"SAK":12,"RS":1,"RK":8213,"R1":1,"R2":0,"RP":0,)"
                                   R"("C":0,"Z":0,"S":0,"memory":[0,0,)"))
         << r.out;
-    EXPECT_TRUE(r.out.ends_with(R"(],"halted":false,"stop":"breakpoint","executed":2,"found":[],)"
-                                R"("failed_expectations":0,"status":0})"
-                                "\n"))
+    EXPECT_TRUE(
+        r.out.ends_with(R"(],"halted":false,"stop":"breakpoint","watch":null,)"
+                        R"("statistics":{"instructions":2,"operations":{"HLT":0,"LD":0,"ST":1,"ADD":1,)"
+                        R"("SUB":0,"MUL":0,"DIV":0,"OR":0,"SHR":0,"SHL":0,"CALL":0,"RET":0,"JMP":0,)"
+                        R"("JS":0,"JZ":0,"JC":0}},"executed":2,"found":[],)"
+                        R"("failed_expectations":0,"status":0})"
+                        "\n"))
         << r.out;
     EXPECT_EQ(Lines(r.out).size(), 1U);
     const Result limit = RunInProcess({"--json", "--max-steps", "5", "load", counter, "run"});
     EXPECT_EQ(limit.status, 3);
-    EXPECT_NE(limit.out.find(R"("halted":false,"stop":"step-limit","executed":5,)"), std::string::npos);
+    EXPECT_NE(
+        limit.out.find(R"("halted":false,"stop":"step-limit","watch":null,"statistics":{"instructions":5,)"),
+        std::string::npos);
 }
 
 TEST_F(CliTest, NewCommandsMatchTheirGoldenOutputByteForByte) {
