@@ -11,13 +11,13 @@
 
 #include "core/emulator/emulator.h"
 #include "core/machine/instruction_cycle.h"
+#include "tests/support/instruction_words.h"
 
 namespace vorn {
 namespace {
 
-constexpr Word Instr(unsigned op, unsigned r, unsigned b, unsigned x, unsigned d) {
-    return static_cast<Word>(op << 12 | r << 11 | b << 8 | x << 5 | d);
-}
+using enum Operation;
+using test_support::Instr;
 
 // Sums an array through an index cell, again and again: loads, stores, add,
 // subtract and jumps. One pass of the outer loop runs 6 instructions per
@@ -31,24 +31,24 @@ MachineState LoopProgram(std::int16_t outerPasses) {
     s.Memory[64 + 1] = 32;  // elements per pass
     s.Memory[64 + 4] = outerPasses;
     const Word program[] = {
-        Instr(1, 1, 3, 0, 1),    // 10: R2 := 32, elements left
-        Instr(2, 0, 0, 0, 2),    // 11: cell 2 := R1 (index := 0; R1 is 0 here)
-        Instr(1, 0, 1, 2, 0),    // 12: R1 := array[index]
-        Instr(3, 0, 3, 0, 2),    // 13: R1 += sum
-        Instr(2, 0, 3, 0, 2),    // 14: sum := R1
-        Instr(1, 0, 0, 0, 2),    // 15: R1 := index
-        Instr(3, 0, 3, 0, 0),    // 16: R1 += 1
-        Instr(2, 0, 0, 0, 2),    // 17: index := R1
-        Instr(4, 1, 3, 0, 0),    // 18: R2 -= 1
-        Instr(14, 0, 0, 0, 21),  // 19: if Z goto 21
-        Instr(12, 0, 0, 0, 12),  // 20: goto 12
-        Instr(1, 0, 3, 0, 4),    // 21: R1 := passes
-        Instr(4, 0, 3, 0, 0),    // 22: R1 -= 1
-        Instr(2, 0, 3, 0, 4),    // 23: passes := R1
-        Instr(14, 0, 0, 0, 27),  // 24: if Z goto 27
-        Instr(4, 0, 3, 0, 4),    // 25: R1 := 0 (passes - passes)
-        Instr(12, 0, 0, 0, 10),  // 26: goto 10
-        Instr(0, 0, 0, 0, 0),    // 27: halt
+        Instr(kLoad, 1, 3, 0, 1),      // 10: R2 := 32, elements left
+        Instr(kStore, 0, 0, 0, 2),     // 11: cell 2 := R1 (index := 0; R1 is 0 here)
+        Instr(kLoad, 0, 1, 2, 0),      // 12: R1 := array[index]
+        Instr(kAdd, 0, 3, 0, 2),       // 13: R1 += sum
+        Instr(kStore, 0, 3, 0, 2),     // 14: sum := R1
+        Instr(kLoad, 0, 0, 0, 2),      // 15: R1 := index
+        Instr(kAdd, 0, 3, 0, 0),       // 16: R1 += 1
+        Instr(kStore, 0, 0, 0, 2),     // 17: index := R1
+        Instr(kSubtract, 1, 3, 0, 0),  // 18: R2 -= 1
+        Instr(kJumpIfZ, 0, 0, 0, 21),  // 19: if Z goto 21
+        Instr(kJump, 0, 0, 0, 12),     // 20: goto 12
+        Instr(kLoad, 0, 3, 0, 4),      // 21: R1 := passes
+        Instr(kSubtract, 0, 3, 0, 0),  // 22: R1 -= 1
+        Instr(kStore, 0, 3, 0, 4),     // 23: passes := R1
+        Instr(kJumpIfZ, 0, 0, 0, 27),  // 24: if Z goto 27
+        Instr(kSubtract, 0, 3, 0, 4),  // 25: R1 := 0 (passes - passes)
+        Instr(kJump, 0, 0, 0, 10),     // 26: goto 10
+        Instr(kHalt, 0, 0, 0, 0),      // 27: halt
     };
     for (std::size_t i = 0; i < std::size(program); ++i) s.Memory[10 + i] = program[i];
     s.SAK = 10;
@@ -65,25 +65,25 @@ MachineState AllOperationsProgram(std::int16_t passes) {
     s.Memory[64 + 3] = 0;
     s.Memory[64 + 4] = passes;
     const Word program[] = {
-        Instr(1, 1, 3, 0, 2),    // 10: R2 := 7
-        Instr(5, 1, 3, 0, 1),    // 11: R2 *= 3
-        Instr(6, 1, 3, 0, 1),    // 12: R2 /= 3
-        Instr(7, 1, 3, 0, 0),    // 13: R2 |= 1
-        Instr(9, 1, 0, 0, 3),    // 14: R2 <<= 3
-        Instr(8, 1, 0, 0, 2),    // 15: R2 >>= 2
-        Instr(10, 0, 0, 0, 30),  // 16: call 30
-        Instr(13, 0, 0, 0, 18),  // 17: if S goto 18
-        Instr(15, 0, 0, 0, 19),  // 18: if C goto 19
-        Instr(1, 0, 3, 0, 4),    // 19: R1 := passes
-        Instr(4, 0, 3, 0, 0),    // 20: R1 -= 1
-        Instr(2, 0, 3, 0, 4),    // 21: passes := R1
-        Instr(14, 0, 0, 0, 24),  // 22: if Z goto 24
-        Instr(12, 0, 0, 0, 10),  // 23: goto 10
-        Instr(0, 0, 0, 0, 0),    // 24: halt
+        Instr(kLoad, 1, 3, 0, 2),        // 10: R2 := 7
+        Instr(kMultiply, 1, 3, 0, 1),    // 11: R2 *= 3
+        Instr(kDivide, 1, 3, 0, 1),      // 12: R2 /= 3
+        Instr(kOr, 1, 3, 0, 0),          // 13: R2 |= 1
+        Instr(kShiftLeft, 1, 0, 0, 3),   // 14: R2 <<= 3
+        Instr(kShiftRight, 1, 0, 0, 2),  // 15: R2 >>= 2
+        Instr(kCall, 0, 0, 0, 30),       // 16: call 30
+        Instr(kJumpIfS, 0, 0, 0, 18),    // 17: if S goto 18
+        Instr(kJumpIfC, 0, 0, 0, 19),    // 18: if C goto 19
+        Instr(kLoad, 0, 3, 0, 4),        // 19: R1 := passes
+        Instr(kSubtract, 0, 3, 0, 0),    // 20: R1 -= 1
+        Instr(kStore, 0, 3, 0, 4),       // 21: passes := R1
+        Instr(kJumpIfZ, 0, 0, 0, 24),    // 22: if Z goto 24
+        Instr(kJump, 0, 0, 0, 10),       // 23: goto 10
+        Instr(kHalt, 0, 0, 0, 0),        // 24: halt
     };
     for (std::size_t i = 0; i < std::size(program); ++i) s.Memory[10 + i] = program[i];
-    s.Memory[30] = Instr(3, 1, 3, 0, 3);   // 30: R2 += 0
-    s.Memory[31] = Instr(11, 0, 0, 0, 0);  // 31: return
+    s.Memory[30] = Instr(kAdd, 1, 3, 0, 3);     // 30: R2 += 0
+    s.Memory[31] = Instr(kReturn, 0, 0, 0, 0);  // 31: return
     s.SAK = 10;
     return s;
 }
@@ -257,9 +257,9 @@ void BM_EmulatorHistoryOfEditsMemory(benchmark::State& bench) {
 // loads, stores and jumps, none of which changes R2 or RP.
 void LastWriterSearch(benchmark::State& bench, WriteTarget target) {
     MachineState s;
-    s.Memory[10] = Instr(1, 0, 0, 0, 20);   // R1 := cell 20
-    s.Memory[11] = Instr(2, 0, 0, 0, 21);   // cell 21 := R1
-    s.Memory[12] = Instr(12, 0, 0, 0, 10);  // goto 10
+    s.Memory[10] = Instr(kLoad, 0, 0, 0, 20);   // R1 := cell 20
+    s.Memory[11] = Instr(kStore, 0, 0, 0, 21);  // cell 21 := R1
+    s.Memory[12] = Instr(kJump, 0, 0, 0, 10);   // goto 10
     s.SAK = 10;
     Emulator emulator;
     LoadInto(emulator, s);

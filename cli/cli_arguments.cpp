@@ -1,6 +1,7 @@
 #include "cli/cli_arguments.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -123,20 +124,21 @@ struct CheckedName {
     Checked what;
     std::int32_t low, high;
 };
-constexpr CheckedName kCheckedNames[] = {
-    {"RA", Checked::kRA, 0, 255},
-    {"PC", Checked::kPC, 0, 255},
-    {"SAK", Checked::kSAK, 0, 255},
-    {"RS", Checked::kRS, -32768, 65535},
-    {"RK", Checked::kRK, -32768, 65535},
-    {"R1", Checked::kR1, -32768, 65535},
-    {"R2", Checked::kR2, -32768, 65535},
-    {"RP", Checked::kRP, 0, 7},
-    {"C", Checked::kC, 0, 1},
-    {"Z", Checked::kZ, 0, 1},
-    {"S", Checked::kS, 0, 1},
-};
-constexpr CheckedName kCellName{"M", Checked::kCell, -32768, 65535};
+// A register takes what its width holds; a 16-bit one either as a signed
+// number or as a bit pattern.
+constexpr std::int32_t kSmallestWord = -32768;
+constexpr std::array<CheckedName, kRegisterCount + kFlags.size()> kCheckedNames = [] {
+    std::array<CheckedName, kRegisterCount + kFlags.size()> names{};
+    for (std::size_t i = 0; i < kRegisters.size(); ++i) {
+        const RegisterInfo& r = kRegisters[i];
+        const std::int32_t largest = (std::int32_t{1} << r.bits) - 1;
+        names[i] = {r.text, static_cast<Checked>(r.name), r.bits == 16 ? kSmallestWord : 0, largest};
+    }
+    for (std::size_t i = 0; i < kFlags.size(); ++i)
+        names[kRegisters.size() + i] = {kFlags[i].text, static_cast<Checked>(kRegisterCount + i), 0, 1};
+    return names;
+}();
+constexpr CheckedName kCellName{"M", Checked::kCell, kSmallestWord, 65535};
 
 // A decimal number, or an octal one with a leading 0, either with a minus
 // sign before it.

@@ -47,7 +47,8 @@ struct UntilCommand {
     bool operator==(const UntilCommand&) const = default;
 };
 
-// What an expectation checks: a register, a flag or a cell.
+// What an expectation checks: a register (in the order of RegisterName), a
+// flag (in the order of kFlags) or a cell.
 enum class Checked { kRA, kPC, kSAK, kRS, kRK, kR1, kR2, kRP, kC, kZ, kS, kCell };
 struct ExpectCommand {
     Checked what = Checked::kR1;

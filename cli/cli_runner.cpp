@@ -167,25 +167,15 @@ private:
 
     Outcome Do(const SetCommand& set) {
         const auto pattern = static_cast<std::uint16_t>(set.value);
-        const auto flag = [&](std::uint8_t bit) {
+        const auto what = static_cast<std::size_t>(set.what);
+        if (set.what == Checked::kCell) {
+            emulator_.SetCell(set.cell, static_cast<Word>(pattern));
+        } else if (what >= kRegisterCount) {
+            const std::uint8_t bit = kFlags[what - kRegisterCount].bit;
             const std::uint8_t rp = State().RP;
             emulator_.SetRegister(RegisterName::kRP, set.value != 0 ? rp | bit : rp & ~bit);
-        };
-        switch (set.what) {
-            case Checked::kC:
-                flag(kFlagC);
-                break;
-            case Checked::kZ:
-                flag(kFlagZ);
-                break;
-            case Checked::kS:
-                flag(kFlagS);
-                break;
-            case Checked::kCell:
-                emulator_.SetCell(set.cell, static_cast<Word>(pattern));
-                break;
-            default:
-                emulator_.SetRegister(static_cast<RegisterName>(set.what), pattern);
+        } else {
+            emulator_.SetRegister(static_cast<RegisterName>(what), pattern);
         }
         return std::nullopt;
     }
@@ -205,28 +195,24 @@ private:
                                                         : NoRegisterWriterText(CheckedName(back.what))};
     }
 
+    // The name of a register that back-to-write takes (R1, R2 or RP).
     static std::string_view CheckedName(Checked what) {
-        return what == Checked::kR1 ? "R1" : what == Checked::kR2 ? "R2" : "RP";
+        return kRegisters[static_cast<std::size_t>(what)].text;
     }
 
-    // The registers of Checked stand in the order of RegisterName.
+    // The registers of Checked stand in the order of RegisterName, the flags
+    // after them in the order of kFlags.
     static_assert(static_cast<int>(Checked::kRA) == static_cast<int>(RegisterName::kRA) &&
-                  static_cast<int>(Checked::kRP) == static_cast<int>(RegisterName::kRP));
+                  static_cast<int>(Checked::kRP) == static_cast<int>(RegisterName::kRP) &&
+                  static_cast<int>(Checked::kC) == kRegisterCount &&
+                  static_cast<std::size_t>(Checked::kCell) == kRegisterCount + kFlags.size());
 
     std::int32_t Actual(const ExpectCommand& expect) const {
         const MachineState& s = State();
-        switch (expect.what) {
-            case Checked::kC:
-                return (s.RP & kFlagC) != 0;
-            case Checked::kZ:
-                return (s.RP & kFlagZ) != 0;
-            case Checked::kS:
-                return (s.RP & kFlagS) != 0;
-            case Checked::kCell:
-                return s.Memory[expect.cell];
-            default:
-                return RegisterValue(RegistersOf(s), static_cast<RegisterName>(expect.what));
-        }
+        const auto what = static_cast<std::size_t>(expect.what);
+        if (expect.what == Checked::kCell) return s.Memory[expect.cell];
+        if (what >= kRegisterCount) return (s.RP & kFlags[what - kRegisterCount].bit) != 0;
+        return RegisterValue(RegistersOf(s), static_cast<RegisterName>(what));
     }
 
     Outcome Do(const FindCommand& find) {

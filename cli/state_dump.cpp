@@ -1,5 +1,6 @@
 #include "cli/state_dump.h"
 
+#include "core/machine/operations.h"
 #include "core/text/instruction_text.h"
 #include "core/text/memory_text.h"
 
@@ -74,13 +75,13 @@ void AppendStatistics(std::string& out, const std::optional<RunStatistics>& stat
     for (unsigned code = 0; code < statistics->operations.size(); ++code) {
         if (code > 0) out += ',';
         out += '"';
-        out += Mnemonic(code);
+        out += kOperations[code].mnemonic;
         out += "\":" + std::to_string(statistics->operations[code]);
     }
     out += "}},";
 }
 
-void Field(std::string& out, const char* name, std::int64_t value) {
+void Field(std::string& out, std::string_view name, std::int64_t value) {
     out += '"';
     out += name;
     out += "\":";
@@ -91,14 +92,10 @@ void Field(std::string& out, const char* name, std::int64_t value) {
 }  // namespace
 
 void AppendJsonDump(std::string& out, const MachineState& state, const DumpSummary& summary) {
-    constexpr const char* kNames[kRegisterCount] = {"RA", "PC", "SAK", "RS", "RK", "R1", "R2", "RP"};
     const RegisterValues registers = RegistersOf(state);
     out += '{';
-    for (int i = 0; i < kRegisterCount; ++i)
-        Field(out, kNames[i], RegisterValue(registers, static_cast<RegisterName>(i)));
-    Field(out, "C", (state.RP & kFlagC) != 0);
-    Field(out, "Z", (state.RP & kFlagZ) != 0);
-    Field(out, "S", (state.RP & kFlagS) != 0);
+    for (const RegisterInfo& r : kRegisters) Field(out, r.text, RegisterValue(registers, r.name));
+    for (const FlagInfo& flag : kFlags) Field(out, flag.text, (state.RP & flag.bit) != 0);
     out += "\"memory\":[";
     for (int cell = 0; cell < kMemoryCells; ++cell) {
         if (cell > 0) out += ',';

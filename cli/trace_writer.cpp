@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/machine/registers.h"
 #include "core/text/instruction_text.h"
 
 namespace vorn {
@@ -109,14 +110,10 @@ void TraceWriter::Executed(const ExecutedStep& step) {
     Changes changes{at};
     const RegisterValues& a = step.before;
     const RegisterValues& b = step.after;
-    changes.Add("RA", a.RA != b.RA, b.RA);
-    changes.Add("PC", a.PC != b.PC, b.PC);
-    changes.Add("SAK", a.SAK != b.SAK, b.SAK);
-    changes.Add("RS", a.RS != b.RS, b.RS);
-    changes.Add("RK", a.RK != b.RK, b.RK);
-    changes.Add("R1", a.R1 != b.R1, b.R1);
-    changes.Add("R2", a.R2 != b.R2, b.R2);
-    changes.Add("RP", a.RP != b.RP, b.RP);
+    for (const RegisterInfo& r : kRegisters) {
+        const std::int32_t value = RegisterValue(b, r.name);
+        changes.Add(r.text, RegisterValue(a, r.name) != value, value);
+    }
     if (step.wrote && step.oldWord != step.newWord) {
         changes.Separate();
         *changes.at++ = 'M';

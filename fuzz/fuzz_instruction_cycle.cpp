@@ -8,11 +8,14 @@
 #include <cstdint>
 
 #include "core/machine/instruction_cycle.h"
+#include "core/machine/operations.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/machine_image.h"
 
 namespace vorn::fuzz {
 namespace {
+
+using enum Operation;
 
 constexpr std::uint8_t kFlagBits = kFlagS | kFlagZ | kFlagC;
 
@@ -30,39 +33,41 @@ Expected ExpectedRegisters(const MachineState& before) {
     const std::uint8_t a = before.SAK;
     const std::uint16_t w = Pattern(before.Memory[a]);
     const auto next = static_cast<std::uint8_t>(a + 1);
-    const unsigned code = OperationCode(w);
+    const auto code = static_cast<Operation>(OperationCode(w));
     // Call writes the link cell before it computes the address.
     MemoryArray memory = before.Memory;
-    if (code == 10) memory[kLinkCell] = next;
+    if (code == kCall) memory[kLinkCell] = next;
     const std::uint8_t b = Low(memory[BaseField(w)]);
     const auto e = static_cast<std::uint8_t>(b + Low(memory[IndexField(w)]) + Displacement(w));
     const Word selected = before.R[RegisterBit(w)];
-    const bool jumps = code == 12 || code == 10 || (code >= 13 && (before.RP & (1U << (code - 13))) != 0);
-    if (code == 0 || (code >= 13 && !jumps)) return {a, before.PC, next, w};
-    if (code == 1) return {e, e, next, Pattern(before.Memory[e])};
-    if (code == 2) return {e, e, next, Pattern(selected)};
-    if (code <= 7) return {e, e, next, b};
-    if (code <= 9) return {b, e, next, b};
+    const auto flag = CodeOf(code) - CodeOf(kJumpIfS);  // S, Z, C: bits 0, 1, 2 of RP
+    const bool jumps =
+        code == kJump || code == kCall || (code >= kJumpIfS && (before.RP & (1U << flag)) != 0);
+    if (code == kHalt || (code >= kJumpIfS && !jumps)) return {a, before.PC, next, w};
+    if (code == kLoad) return {e, e, next, Pattern(before.Memory[e])};
+    if (code == kStore) return {e, e, next, Pattern(selected)};
+    if (code <= kOr) return {e, e, next, b};
+    if (code <= kShiftLeft) return {b, e, next, b};
     const Word link = before.Memory[kLinkCell];
-    if (code == 11) return {kLinkCell, before.PC, Low(link), Pattern(link)};
+    if (code == kReturn) return {kLinkCell, before.PC, Low(link), Pattern(link)};
     return {b, e, e, b};  // call and the jumps taken
 }
 
 // The cells one step may write: the operand cell of a store (never cell 0)
 // and the link cell of a call.
 void CheckMemory(const MachineState& before, const MachineState& after) {
-    const unsigned code = OperationCode(after.RK);
+    const auto code = static_cast<Operation>(OperationCode(after.RK));
     for (int cell = 0; cell < kMemoryCells; ++cell) {
         if (before.Memory[cell] == after.Memory[cell]) continue;
-        const bool stored = code == 2 && cell == after.PC && cell != 0;
-        const bool linked = code == 10 && cell == kLinkCell;
+        const bool stored = code == kStore && cell == after.PC && cell != 0;
+        const bool linked = code == kCall && cell == kLinkCell;
         Require(stored || linked, "a step wrote a cell it does not name");
     }
     Require(after.Memory[0] == before.Memory[0], "cell 0 was written");
-    if (code == 2 && after.PC != 0) {
+    if (code == kStore && after.PC != 0) {
         Require(after.Memory[after.PC] == before.R[RegisterBit(after.RK)], "store wrote another value");
     }
-    if (code == 10) {
+    if (code == kCall) {
         Require(Pattern(after.Memory[kLinkCell]) == static_cast<std::uint8_t>(before.SAK + 1),
                 "call saved another return address");
     }
@@ -70,13 +75,13 @@ void CheckMemory(const MachineState& before, const MachineState& after) {
 
 void CheckFlagsAndGeneralRegisters(const MachineState& before, const MachineState& after) {
     Require((after.RP & ~kFlagBits) == 0, "a flag bit above C is set");
-    const unsigned code = OperationCode(after.RK);
-    const bool setsFlags = code >= 3 && code <= 9;
+    const auto code = static_cast<Operation>(OperationCode(after.RK));
+    const bool setsFlags = code >= kAdd && code <= kShiftLeft;
     if (!setsFlags) Require(after.RP == before.RP, "an operation without flags changed RP");
-    if (code >= 7 && code <= 9) {
+    if (code >= kOr && code <= kShiftLeft) {
         Require((after.RP & kFlagC) == (before.RP & kFlagC), "OR or a shift changed C");
     }
-    const bool writesRegister = (code >= 1 && code <= 9 && code != 2);
+    const bool writesRegister = (code >= kLoad && code <= kShiftLeft && code != kStore);
     const unsigned other = 1 - RegisterBit(after.RK);
     Require(after.R[other] == before.R[other], "the register not selected changed");
     if (!writesRegister) Require(after.R == before.R, "an operation without a result changed R1 or R2");
@@ -88,7 +93,8 @@ bool CheckedStep(MachineState& state) {
     const bool halted = ExecuteStep(state);
     const std::uint16_t fetched = Pattern(before.Memory[before.SAK]);
     Require(state.RK == fetched, "RK does not hold the fetched word");
-    Require(halted == (OperationCode(fetched) == 0), "halt reported for another operation or missed");
+    Require(halted == (OperationCode(fetched) == CodeOf(kHalt)),
+            "halt reported for another operation or missed");
     const Expected expected = ExpectedRegisters(before);
     Require(state.RA == expected.RA, "RA differs from the register table");
     Require(state.RS == expected.RS, "RS differs from the register table");

@@ -12,6 +12,7 @@
 #include "core/asm/source_colouring.h"
 #include "core/asm/test_file_writer.h"
 #include "core/loader/test_file_reader.h"
+#include "core/machine/operations.h"
 #include "core/text/instruction_text.h"
 #include "tests/support/loader_doubles.h"
 
@@ -414,7 +415,7 @@ TEST(SyntaxHighlighting, NamesEveryMnemonicAndDirective) {
         listed.insert(xml.substr(at + 6, end - at - 6));
     }
     std::set<std::string> mnemonics;
-    for (unsigned code = 0; code < 16; ++code) mnemonics.insert(std::string(Mnemonic(code)));
+    for (const OperationInfo& operation : kOperations) mnemonics.insert(std::string(operation.mnemonic));
     EXPECT_EQ(listed, mnemonics);
     EXPECT_NE(xml.find(R"(\.(ORG|START|BASE|WORD|EQU)\b)"), std::string::npos);
     EXPECT_NE(xml.find("<comment name=\"singleLine\" start=\";\"/>"), std::string::npos);

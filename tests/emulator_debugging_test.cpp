@@ -18,6 +18,7 @@ namespace vorn {
 namespace {
 
 using test_support::EmulatorTest;
+using enum Operation;
 using test_support::Instr;
 using test_support::RandomImage;
 
@@ -127,7 +128,7 @@ class EditValues : public EmulatorTest, public ::testing::WithParamInterface<Edi
 // Each edit takes the width of what it writes and marks what it changed.
 TEST_P(EditValues, EditWritesTheValueAndMarksIt) {
     const EditCase& c = GetParam();
-    LoadProgram({Instr(1, 0, 0, 0, 20)}, "SA 20\n5\n");
+    LoadProgram({Instr(kLoad, 0, 0, 0, 20)}, "SA 20\n5\n");
     emulator_.Step();
     const MachineState before = emulator_.State();
     emulator_.Edit(c.edit);
@@ -172,12 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& s) { return s.RP == (kFlagS | kFlagZ | kFlagC); }, -1, 7}));
 
 TEST_F(EmulatorTest, ALoadAfterEditsStartsANewHistory) {
-    LoadProgram({Instr(1, 0, 0, 0, 20)});
+    LoadProgram({Instr(kLoad, 0, 0, 0, 20)});
     emulator_.SetCell(30, 1);
     emulator_.Step();
     emulator_.SetRegister(RegisterName::kR2, 9);
     ASSERT_EQ(emulator_.HistoryDepth(), 3U);
-    LoadProgram({Instr(1, 0, 0, 0, 20)});
+    LoadProgram({Instr(kLoad, 0, 0, 0, 20)});
     EXPECT_EQ(emulator_.HistoryDepth(), 0U);
     EXPECT_TRUE(emulator_.RecentInstructions(5).empty());
     emulator_.Step();
@@ -331,9 +332,9 @@ TEST_P(WatchStops, StopWhereTheTableSays) {
     }
 }
 
-const Word kLoad20 = Instr(1, 0, 0, 0, 20);
-const Word kStore20 = Instr(2, 0, 0, 0, 20);
-const Word kStore21 = Instr(2, 0, 0, 0, 21);
+const Word kLoad20 = Instr(kLoad, 0, 0, 0, 20);
+const Word kStore20 = Instr(kStore, 0, 0, 0, 20);
+const Word kStore21 = Instr(kStore, 0, 0, 0, 21);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WatchStops,
@@ -354,9 +355,10 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   20,
                   11},
-        WatchCase{"StoreToCellZeroWritesNothing", {Instr(2, 0, 0, 0, 0)}, "", {0}, RunStop::kHalt, 2, 0, 0},
+        WatchCase{
+            "StoreToCellZeroWritesNothing", {Instr(kStore, 0, 0, 0, 0)}, "", {0}, RunStop::kHalt, 2, 0, 0},
         WatchCase{"CallWritesTheLinkCell",
-                  {Instr(10, 0, 0, 0, 20)},
+                  {Instr(kCall, 0, 0, 0, 20)},
                   "SA 20\n0\n",
                   {8},
                   RunStop::kWatchpoint,
@@ -364,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                   8,
                   10},
         WatchCase{"ReadsAreNoWrites",
-                  {kLoad20, Instr(3, 0, 0, 0, 20)},
+                  {kLoad20, Instr(kAdd, 0, 0, 0, 20)},
                   "SA 20\n5\n",
                   {20},
                   RunStop::kHalt,
@@ -375,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"WatchOnTheInstructionItselfIsNoWrite", {kLoad20}, "", {10}, RunStop::kHalt, 2, 0, 0}));
 
 TEST_F(EmulatorTest, ARunGoesOnPastTheWatchpointItStoppedAt) {
-    LoadProgram({Instr(3, 0, 0, 0, 20), kStore21, Instr(12, 0, 0, 0, 10)}, "SA 20\n1\n");
+    LoadProgram({Instr(kAdd, 0, 0, 0, 20), kStore21, Instr(kJump, 0, 0, 0, 10)}, "SA 20\n1\n");
     emulator_.SetWatchpoint(21, true);
     for (int round = 1; round <= 3; ++round) {
         const RunReport report = emulator_.Run(100);
@@ -481,7 +483,7 @@ class Writers : public EmulatorTest, public ::testing::WithParamInterface<Writer
 // 10), 31 instructions into its run, cell 22 edited by hand.
 TEST_P(Writers, FindWhatTheTableSays) {
     const WriterCase& c = GetParam();
-    LoadProgram({Instr(3, 0, 0, 0, 20), kStore21, Instr(12, 0, 0, 0, 10)}, "SA 20\n1\n");
+    LoadProgram({Instr(kAdd, 0, 0, 0, 20), kStore21, Instr(kJump, 0, 0, 0, 10)}, "SA 20\n1\n");
     emulator_.Step(30);
     emulator_.SetCell(22, 4);
     emulator_.Step();
@@ -511,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EmulatorTest, BackToTheWriterReachesAcrossTheWholeHistoryAndNoFurther) {
     // 10 stores R1 into cell 20 once, 11 jumps to itself for ever.
-    LoadProgram({kStore20, Instr(12, 0, 0, 0, 11)});
+    LoadProgram({kStore20, Instr(kJump, 0, 0, 0, 11)});
     emulator_.Step(1'000'001);
     EXPECT_EQ(emulator_.LastWriteDistance(WriteTarget::Cell(20)), 1'000'001U);
     emulator_.Step(100'000);  // the store has left the history
@@ -522,7 +524,7 @@ TEST_F(EmulatorTest, BackToTheWriterReachesAcrossTheWholeHistoryAndNoFurther) {
 // --- Statistics of the last run ---------------------------------------------
 
 TEST_F(EmulatorTest, StatisticsCountTheLastRunAndOnlyIt) {
-    LoadProgram({Instr(3, 0, 0, 0, 20), kStore21, Instr(12, 0, 0, 0, 10)}, "SA 20\n1\n");
+    LoadProgram({Instr(kAdd, 0, 0, 0, 20), kStore21, Instr(kJump, 0, 0, 0, 10)}, "SA 20\n1\n");
     EXPECT_FALSE(emulator_.LastRunStatistics());
     emulator_.Run(7);
     emulator_.Run(2);

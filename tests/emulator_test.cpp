@@ -10,18 +10,21 @@
 
 #include "core/emulator/emulator.h"
 #include "tests/support/emulator_fixture.h"
+#include "tests/support/instruction_words.h"
 #include "tests/support/machine_states.h"
 
 namespace vorn {
 namespace {
 
+using enum Operation;
 using test_support::EmulatorTest;
 using test_support::Instr;
 using test_support::RandomImage;
 
 // Counts from 0 in R1 without end: cell 10 adds cell 64 (1), cell 11 stores
 // R1 into cell 65, cell 12 jumps back to 10.
-const std::vector<Word> kCounter = {Instr(3, 0, 0, 0, 20), Instr(2, 0, 0, 0, 21), Instr(12, 0, 0, 0, 10)};
+const std::vector<Word> kCounter = {Instr(kAdd, 0, 0, 0, 20), Instr(kStore, 0, 0, 0, 21),
+                                    Instr(kJump, 0, 0, 0, 10)};
 const std::string kCounterData = "SA 20\n1\n";
 
 // --- History -----------------------------------------------------------
@@ -196,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"BoundZero", {10}, 11, 0, RunStop::kStepBound, 0, 10}));
 
 TEST_F(EmulatorTest, HaltComesBeforeTargetAndBreakpointsBeyondIt) {
-    LoadProgram({Instr(3, 0, 0, 0, 20)}, kCounterData);  // 10 add, 11 halt
+    LoadProgram({Instr(kAdd, 0, 0, 0, 20)}, kCounterData);  // 10 add, 11 halt
     emulator_.SetBreakpoint(12, true);
     const RunReport report = emulator_.RunUntil(13, 100);
     EXPECT_EQ(report.stop, RunStop::kHalt);
@@ -256,7 +259,7 @@ TEST_F(EmulatorTest, EachCommandMarksWhatItChanged) {
     EXPECT_TRUE(emulator_.LastChanges().cells.test(20) && emulator_.LastChanges().cells.test(30));
     EXPECT_FALSE(emulator_.LastChanges().registers.any());
 
-    LoadProgram({Instr(1, 1, 0, 0, 20), Instr(2, 1, 0, 0, 21)});  // R2 := M[20]; M[21] := R2
+    LoadProgram({Instr(kLoad, 1, 0, 0, 20), Instr(kStore, 1, 0, 0, 21)});  // R2 := M[20]; M[21] := R2
     emulator_.Step();
     StateChanges changes = emulator_.LastChanges();
     EXPECT_TRUE(changes.cells.none());

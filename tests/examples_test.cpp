@@ -11,6 +11,7 @@
 
 #include "core/loader/test_file_loader.h"
 #include "core/machine/instruction_cycle.h"
+#include "core/machine/operations.h"
 #include "core/text/search_text.h"
 
 namespace vorn {
@@ -54,7 +55,7 @@ MachineState Loaded(const std::string& file) {
 }
 
 // Runs to the halt one step at a time, noting every operation code executed.
-bool RunNotingOperations(MachineState& state, std::bitset<16>& executed) {
+bool RunNotingOperations(MachineState& state, std::bitset<kOperationCount>& executed) {
     for (std::uint64_t i = 0; i < kStepBound; ++i) {
         const bool halted = ExecuteStep(state);
         executed.set(OperationCode(state.RK));
@@ -73,7 +74,7 @@ TEST_P(ExampleProgram, LeavesWhatItsCommentsPromise) {
     EXPECT_TRUE(firstLine.starts_with("#")) << "a sample opens with its description";
 
     MachineState state = Loaded(p.file);
-    std::bitset<16> executed;
+    std::bitset<kOperationCount> executed;
     ASSERT_TRUE(RunNotingOperations(state, executed));
     for (const auto& [cell, word] : p.cells) EXPECT_EQ(state.Memory[cell], word) << "cell " << cell;
     EXPECT_EQ(state.R[0], p.r1);
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, ExampleProgram, ::testing::ValuesIn(Promises()
 
 TEST(Examples, EverySampleIsCheckedAndTogetherTheyExecuteAllSixteenOperations) {
     std::set<std::string> checked;
-    std::bitset<16> executed;
+    std::bitset<kOperationCount> executed;
     for (const Promise& p : Promises()) {
         checked.insert(p.file);
         MachineState state = Loaded(p.file);

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "core/text/explanation_text.h"
+#include "tests/support/instruction_words.h"
 
 namespace vorn {
 namespace {
 
-constexpr Word Instr(unsigned op, unsigned r, unsigned b, unsigned x, unsigned d) {
-    return static_cast<Word>(op << 12 | r << 11 | b << 8 | x << 5 | d);
-}
+using enum Operation;
+using test_support::Instr;
 
 struct ExplanationCase {
     const char* name;
@@ -49,63 +49,63 @@ const char* const kEa = "ИА = 32 + 5 + 3 = 40";
 INSTANTIATE_TEST_SUITE_P(
     EveryOperation, Explanation,
     ::testing::Values(
-        ExplanationCase{"Halt", Instr(0, 0, 0, 0, 0), 12, 7, 0, "HLT: останов; SAK := 21"},
-        ExplanationCase{"Load", Instr(1, 0, 1, 2, 3), 12, 7, 0,
+        ExplanationCase{"Halt", Instr(kHalt, 0, 0, 0, 0), 12, 7, 0, "HLT: останов; SAK := 21"},
+        ExplanationCase{"Load", Instr(kLoad, 0, 1, 2, 3), 12, 7, 0,
                         "LD R1, [1, 2, 3]: " + std::string(kEa) + "; R1 := M[40] (7)"},
-        ExplanationCase{"Store", Instr(2, 1, 1, 2, 3), 12, 7, 0,
+        ExplanationCase{"Store", Instr(kStore, 1, 1, 2, 3), 12, 7, 0,
                         "ST R2, [1, 2, 3]: " + std::string(kEa) + "; M[40] := R2 (-2)"},
-        ExplanationCase{"StoreToCellZero", Instr(2, 0, 0, 0, 0), 12, 7, 0,
+        ExplanationCase{"StoreToCellZero", Instr(kStore, 0, 0, 0, 0), 12, 7, 0,
                         "ST R1, 0: ИА = 0 + 0 + 0 = 0; в ячейку 0 запись не выполняется"},
-        ExplanationCase{"Add", Instr(3, 0, 1, 2, 3), 12, 7, kAll,
+        ExplanationCase{"Add", Instr(kAdd, 0, 1, 2, 3), 12, 7, kAll,
                         "ADD R1, [1, 2, 3]: " + std::string(kEa) +
                             "; R1 := 12 + M[40] (7) = 19; флаги C = 0, Z = 0, S = 0"},
-        ExplanationCase{"AddOverflow", Instr(3, 0, 1, 2, 3), 32767, 1, 0,
+        ExplanationCase{"AddOverflow", Instr(kAdd, 0, 1, 2, 3), 32767, 1, 0,
                         "ADD R1, [1, 2, 3]: " + std::string(kEa) +
                             "; R1 := 32767 + M[40] (1) = 32768, в слове -32768; флаги C = 1, Z = 0, S = 1"},
-        ExplanationCase{"Subtract", Instr(4, 1, 1, 2, 3), 12, 7, 0,
+        ExplanationCase{"Subtract", Instr(kSubtract, 1, 1, 2, 3), 12, 7, 0,
                         "SUB R2, [1, 2, 3]: " + std::string(kEa) +
                             "; R2 := -2 - M[40] (7) = -9; флаги C = 0, Z = 0, S = 1"},
-        ExplanationCase{"Multiply", Instr(5, 0, 1, 2, 3), 256, 256, 0,
+        ExplanationCase{"Multiply", Instr(kMultiply, 0, 1, 2, 3), 256, 256, 0,
                         "MUL R1, [1, 2, 3]: " + std::string(kEa) +
                             "; R1 := 256 * M[40] (256) = 65536, в слове 0; флаги C = 1, Z = 1, S = 0"},
-        ExplanationCase{"Divide", Instr(6, 0, 1, 2, 3), -7, 2, 0,
+        ExplanationCase{"Divide", Instr(kDivide, 0, 1, 2, 3), -7, 2, 0,
                         "DIV R1, [1, 2, 3]: " + std::string(kEa) +
                             "; R1 := -7 / M[40] (2) = -3; флаги C = 0, Z = 0, S = 1"},
-        ExplanationCase{"DivideByZero", Instr(6, 0, 1, 2, 3), 12, 0, 0,
+        ExplanationCase{"DivideByZero", Instr(kDivide, 0, 1, 2, 3), 12, 0, 0,
                         "DIV R1, [1, 2, 3]: " + std::string(kEa) +
                             "; M[40] (0) - деление на ноль: R1 не меняется; C := 1"},
-        ExplanationCase{"Or", Instr(7, 0, 1, 2, 3), 12, 3, kFlagC,
+        ExplanationCase{"Or", Instr(kOr, 0, 1, 2, 3), 12, 3, kFlagC,
                         "OR R1, [1, 2, 3]: " + std::string(kEa) +
                             "; R1 := 12 OR M[40] (3) = 15; флаги Z = 0, S = 1, C не меняется"},
         ExplanationCase{
-            "ShiftRight", Instr(8, 0, 0, 0, 2), 12, 7, 0,
+            "ShiftRight", Instr(kShiftRight, 0, 0, 0, 2), 12, 7, 0,
             "SHR R1, 2: ИА = 0 + 0 + 2 = 2; R1 := 12 >> 2 = 3; флаги Z = 0, S = 1, C не меняется"},
-        ExplanationCase{"ShiftLeftModulo32", Instr(9, 0, 1, 0, 1), 3, 7, 0,
+        ExplanationCase{"ShiftLeftModulo32", Instr(kShiftLeft, 0, 1, 0, 1), 3, 7, 0,
                         "SHL R1, [1, 0, 1]: ИА = 32 + 0 + 1 = 33; R1 := 3 << 1 (33 по модулю 32) = 6; "
                         "флаги Z = 0, S = 1, C не меняется"},
-        ExplanationCase{"Call", Instr(10, 0, 0, 0, 30), 12, 7, 0,
+        ExplanationCase{"Call", Instr(kCall, 0, 0, 0, 30), 12, 7, 0,
                         "CALL 30: M[8] := 21 (адрес возврата); ИА = 0 + 0 + 30 = 30; SAK := 30"},
-        ExplanationCase{"Return", Instr(11, 0, 0, 0, 0), 12, 7, 0,
+        ExplanationCase{"Return", Instr(kReturn, 0, 0, 0, 0), 12, 7, 0,
                         "RET: SAK := младший байт M[8] (307) = 51"},
-        ExplanationCase{"Jump", Instr(12, 0, 1, 2, 3), 12, 7, 0,
+        ExplanationCase{"Jump", Instr(kJump, 0, 1, 2, 3), 12, 7, 0,
                         "JMP [1, 2, 3]: " + std::string(kEa) + "; SAK := 40"},
-        ExplanationCase{"JumpIfSTaken", Instr(13, 0, 1, 2, 3), 12, 7, kFlagS,
+        ExplanationCase{"JumpIfSTaken", Instr(kJumpIfS, 0, 1, 2, 3), 12, 7, kFlagS,
                         "JS [1, 2, 3]: S = 1, переход будет: " + std::string(kEa) + "; SAK := 40"},
-        ExplanationCase{"JumpIfSNotTaken", Instr(13, 0, 1, 2, 3), 12, 7, kFlagZ | kFlagC,
+        ExplanationCase{"JumpIfSNotTaken", Instr(kJumpIfS, 0, 1, 2, 3), 12, 7, kFlagZ | kFlagC,
                         "JS [1, 2, 3]: S = 0, перехода не будет: SAK := 21"},
-        ExplanationCase{"JumpIfZTaken", Instr(14, 0, 0, 0, 24), 12, 7, kFlagZ,
+        ExplanationCase{"JumpIfZTaken", Instr(kJumpIfZ, 0, 0, 0, 24), 12, 7, kFlagZ,
                         "JZ 24: Z = 1, переход будет: ИА = 0 + 0 + 24 = 24; SAK := 24"},
-        ExplanationCase{"JumpIfZNotTaken", Instr(14, 0, 0, 0, 24), 12, 7, kFlagS,
+        ExplanationCase{"JumpIfZNotTaken", Instr(kJumpIfZ, 0, 0, 0, 24), 12, 7, kFlagS,
                         "JZ 24: Z = 0, перехода не будет: SAK := 21"},
-        ExplanationCase{"JumpIfCTaken", Instr(15, 0, 0, 2, 31), 12, 7, kAll,
+        ExplanationCase{"JumpIfCTaken", Instr(kJumpIfC, 0, 0, 2, 31), 12, 7, kAll,
                         "JC 31(2): C = 1, переход будет: ИА = 0 + 5 + 31 = 36; SAK := 36"},
-        ExplanationCase{"JumpIfCNotTaken", Instr(15, 0, 0, 2, 31), 12, 7, kFlagS | kFlagZ,
+        ExplanationCase{"JumpIfCNotTaken", Instr(kJumpIfC, 0, 0, 2, 31), 12, 7, kFlagS | kFlagZ,
                         "JC 31(2): C = 0, перехода не будет: SAK := 21"}));
 
 TEST(Explanation, WrappedEffectiveAddressSaysSo) {
     MachineState s;
     s.SAK = 20;
-    s.Memory[20] = Instr(12, 0, 1, 2, 10);
+    s.Memory[20] = Instr(kJump, 0, 1, 2, 10);
     s.Memory[1] = 200;
     s.Memory[2] = 100;
     EXPECT_EQ(ExplainInstruction(s), "JMP [1, 2, 10]: ИА = 200 + 100 + 10 = 54 (по модулю 256); SAK := 54");

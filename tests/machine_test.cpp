@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/machine/instruction_cycle.h"
+#include "tests/support/instruction_words.h"
 
 namespace vorn {
 namespace {
 
-constexpr Word Instr(unsigned op, unsigned r, unsigned b, unsigned x, unsigned d) {
-    return static_cast<Word>(op << 12 | r << 11 | b << 8 | x << 5 | d);
-}
+using enum Operation;
+using test_support::Instr;
 
 constexpr std::uint8_t kAt = 20;
 
@@ -31,7 +31,7 @@ struct OneInstruction : ::testing::Test {
         s.PC = 99;
         s.SAK = kAt;
     }
-    bool Execute(unsigned op, unsigned r = 0) {
+    bool Execute(Operation op, unsigned r = 0) {
         s.Memory[kAt] = Instr(op, r, 1, 2, 7);
         return ExecuteStep(s);
     }
@@ -39,7 +39,7 @@ struct OneInstruction : ::testing::Test {
 
 // The register table: RA, RS, PC and SAK after one step of every operation.
 struct RegisterRow {
-    unsigned op;
+    Operation op;
     std::uint8_t flags;  // RP before the step
     std::uint8_t ra;
     int rs;  // -1: the instruction word itself
@@ -55,7 +55,7 @@ TEST_P(RegisterTable, LeavesRegistersAsTheTableSays) {
     s.R[0] = 0x0101;
     const bool halted = Execute(row.op);
     const std::uint16_t w = Pattern(Instr(row.op, 0, 1, 2, 7));
-    EXPECT_EQ(halted, row.op == 0);
+    EXPECT_EQ(halted, row.op == kHalt);
     EXPECT_EQ(s.RA, row.ra);
     EXPECT_EQ(s.RS, row.rs < 0 ? w : row.rs);
     EXPECT_EQ(s.PC, row.pc);
@@ -66,24 +66,24 @@ TEST_P(RegisterTable, LeavesRegistersAsTheTableSays) {
 constexpr std::uint8_t e = 15, b = 3, next = kAt + 1;
 INSTANTIATE_TEST_SUITE_P(
     EveryOperation, RegisterTable,
-    ::testing::Values(RegisterRow{0, 0, kAt, -1, 99, next},   // halt
-                      RegisterRow{1, 0, e, 0x42, e, next},    // load: RS is M[e]
-                      RegisterRow{2, 0, e, 0x0101, e, next},  // store: RS is the register
-                      RegisterRow{3, 0, e, b, e, next}, RegisterRow{4, 0, e, b, e, next},
-                      RegisterRow{5, 0, e, b, e, next}, RegisterRow{6, 0, e, b, e, next},
-                      RegisterRow{7, 0, e, b, e, next}, RegisterRow{8, 0, b, b, e, next},
-                      RegisterRow{9, 0, b, b, e, next}, RegisterRow{10, 0, b, b, e, e},  // call
-                      RegisterRow{11, 0, 8, 0x1234, 99, 0x34},                           // return
-                      RegisterRow{12, 0, b, b, e, e}, RegisterRow{13, kFlagS, b, b, e, e},
-                      RegisterRow{14, kFlagZ, b, b, e, e}, RegisterRow{15, kFlagC, b, b, e, e},
-                      RegisterRow{13, kFlagZ | kFlagC, kAt, -1, 99, next},
-                      RegisterRow{14, kFlagS | kFlagC, kAt, -1, 99, next},
-                      RegisterRow{15, kFlagS | kFlagZ, kAt, -1, 99, next}));
+    ::testing::Values(RegisterRow{kHalt, 0, kAt, -1, 99, next},    // halt
+                      RegisterRow{kLoad, 0, e, 0x42, e, next},     // load: RS is M[e]
+                      RegisterRow{kStore, 0, e, 0x0101, e, next},  // store: RS is the register
+                      RegisterRow{kAdd, 0, e, b, e, next}, RegisterRow{kSubtract, 0, e, b, e, next},
+                      RegisterRow{kMultiply, 0, e, b, e, next}, RegisterRow{kDivide, 0, e, b, e, next},
+                      RegisterRow{kOr, 0, e, b, e, next}, RegisterRow{kShiftRight, 0, b, b, e, next},
+                      RegisterRow{kShiftLeft, 0, b, b, e, next}, RegisterRow{kCall, 0, b, b, e, e},  // call
+                      RegisterRow{kReturn, 0, 8, 0x1234, 99, 0x34},                                  // return
+                      RegisterRow{kJump, 0, b, b, e, e}, RegisterRow{kJumpIfS, kFlagS, b, b, e, e},
+                      RegisterRow{kJumpIfZ, kFlagZ, b, b, e, e}, RegisterRow{kJumpIfC, kFlagC, b, b, e, e},
+                      RegisterRow{kJumpIfS, kFlagZ | kFlagC, kAt, -1, 99, next},
+                      RegisterRow{kJumpIfZ, kFlagS | kFlagC, kAt, -1, 99, next},
+                      RegisterRow{kJumpIfC, kFlagS | kFlagZ, kAt, -1, 99, next}));
 
 // Arithmetic, OR and shifts: the selected register and RP after one step.
 struct ValueRow {
     const char* name;
-    unsigned op;
+    Operation op;
     std::uint16_t reg;
     std::uint16_t operand;  // M[e]; for the shifts, the count goes into D instead
     std::uint8_t flags;     // RP before
@@ -98,7 +98,7 @@ TEST_P(Operations, GiveResultAndFlags) {
     for (unsigned r : {0U, 1U}) {
         MachineState s;
         s.SAK = 30;
-        const bool shift = row.op == 8 || row.op == 9;
+        const bool shift = row.op == kShiftRight || row.op == kShiftLeft;
         // Shift counts above 31 need the base cell: cell 3 holds count - (count % 32).
         s.Memory[3] = static_cast<Word>(shift ? row.operand & ~31U : 0);
         s.Memory[30] = Instr(row.op, r, shift ? 3 : 0, 0, shift ? row.operand & 31U : 25);
@@ -114,43 +114,52 @@ TEST_P(Operations, GiveResultAndFlags) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Operations,
-    ::testing::Values(
-        ValueRow{"add overflow", 3, 0x7FFF, 1, 0, 0x8000, 5}, ValueRow{"add -1+1", 3, 0xFFFF, 1, 7, 0, 2},
-        ValueRow{"add keeps flags exact", 3, 2, 3, 7, 5, 0},
-        ValueRow{"sub underflow", 4, 0x8000, 1, 0, 0x7FFF, 4},
-        ValueRow{"sub to negative", 4, 1, 2, 0, 0xFFFF, 1}, ValueRow{"mul 256*256", 5, 256, 256, 0, 0, 6},
-        ValueRow{"mul -3*7", 5, 0xFFFD, 7, 0, 0xFFEB, 1},
-        ValueRow{"mul extremes", 5, 0x8000, 0x8000, 0, 0, 6},
-        ValueRow{"div -7/2", 6, 0xFFF9, 2, 0, 0xFFFD, 1}, ValueRow{"div 7/-2", 6, 7, 0xFFFE, 0, 0xFFFD, 1},
-        ValueRow{"div by zero sets C only", 6, 1234, 0, 2, 1234, 6},
-        ValueRow{"div by zero keeps S", 6, 0xFFFF, 0, 1, 0xFFFF, 5},
-        ValueRow{"div -32768/-1", 6, 0x8000, 0xFFFF, 0, 0x8000, 5}, ValueRow{"div 1/2", 6, 1, 2, 1, 0, 2},
-        ValueRow{"or zero", 7, 0, 0, 4, 0, 6}, ValueRow{"or one", 7, 0, 1, 0, 1, 1},
-        ValueRow{"or sign", 7, 0x8000, 0, 4, 0x8000, 5}, ValueRow{"or bits", 7, 0x0F00, 0x00F0, 2, 0x0FF0, 1},
-        ValueRow{"shr 8000 by 1", 8, 0x8000, 1, 0, 0xC000, 1},
-        ValueRow{"shr 8000 by 20", 8, 0x8000, 20, 0, 0xFFFF, 1},
-        ValueRow{"shr 4000 by 20", 8, 0x4000, 20, 5, 0, 6}, ValueRow{"shr by 0", 8, 0x1234, 0, 4, 0x1234, 5},
-        ValueRow{"shr by 255", 8, 0x8001, 255, 0, 0xFFFF, 1}, ValueRow{"shr 0 by 0", 8, 0, 0, 1, 0, 2},
-        ValueRow{"shl 4001 by 1", 9, 0x4001, 1, 0, 2, 1},
-        ValueRow{"shl 8001 by 1", 9, 0x8001, 1, 0, 0x8002, 1},
-        ValueRow{"shl 7FFF by 1", 9, 0x7FFF, 1, 0, 0x7FFE, 1}, ValueRow{"shl 1 by 16", 9, 1, 16, 1, 0, 2},
-        ValueRow{"shl 8001 by 16", 9, 0x8001, 16, 0, 0x8000, 1}, ValueRow{"shl 1 by 32", 9, 1, 32, 0, 1, 1},
-        ValueRow{"shl 1 by 33", 9, 1, 33, 0, 2, 1}, ValueRow{"shl 1 by 48", 9, 1, 48, 4, 0, 6},
-        ValueRow{"shl 1 by 15", 9, 1, 15, 0, 0, 2}));
+INSTANTIATE_TEST_SUITE_P(Table, Operations,
+                         ::testing::Values(ValueRow{"add overflow", kAdd, 0x7FFF, 1, 0, 0x8000, 5},
+                                           ValueRow{"add -1+1", kAdd, 0xFFFF, 1, 7, 0, 2},
+                                           ValueRow{"add keeps flags exact", kAdd, 2, 3, 7, 5, 0},
+                                           ValueRow{"sub underflow", kSubtract, 0x8000, 1, 0, 0x7FFF, 4},
+                                           ValueRow{"sub to negative", kSubtract, 1, 2, 0, 0xFFFF, 1},
+                                           ValueRow{"mul 256*256", kMultiply, 256, 256, 0, 0, 6},
+                                           ValueRow{"mul -3*7", kMultiply, 0xFFFD, 7, 0, 0xFFEB, 1},
+                                           ValueRow{"mul extremes", kMultiply, 0x8000, 0x8000, 0, 0, 6},
+                                           ValueRow{"div -7/2", kDivide, 0xFFF9, 2, 0, 0xFFFD, 1},
+                                           ValueRow{"div 7/-2", kDivide, 7, 0xFFFE, 0, 0xFFFD, 1},
+                                           ValueRow{"div by zero sets C only", kDivide, 1234, 0, 2, 1234, 6},
+                                           ValueRow{"div by zero keeps S", kDivide, 0xFFFF, 0, 1, 0xFFFF, 5},
+                                           ValueRow{"div -32768/-1", kDivide, 0x8000, 0xFFFF, 0, 0x8000, 5},
+                                           ValueRow{"div 1/2", kDivide, 1, 2, 1, 0, 2},
+                                           ValueRow{"or zero", kOr, 0, 0, 4, 0, 6},
+                                           ValueRow{"or one", kOr, 0, 1, 0, 1, 1},
+                                           ValueRow{"or sign", kOr, 0x8000, 0, 4, 0x8000, 5},
+                                           ValueRow{"or bits", kOr, 0x0F00, 0x00F0, 2, 0x0FF0, 1},
+                                           ValueRow{"shr 8000 by 1", kShiftRight, 0x8000, 1, 0, 0xC000, 1},
+                                           ValueRow{"shr 8000 by 20", kShiftRight, 0x8000, 20, 0, 0xFFFF, 1},
+                                           ValueRow{"shr 4000 by 20", kShiftRight, 0x4000, 20, 5, 0, 6},
+                                           ValueRow{"shr by 0", kShiftRight, 0x1234, 0, 4, 0x1234, 5},
+                                           ValueRow{"shr by 255", kShiftRight, 0x8001, 255, 0, 0xFFFF, 1},
+                                           ValueRow{"shr 0 by 0", kShiftRight, 0, 0, 1, 0, 2},
+                                           ValueRow{"shl 4001 by 1", kShiftLeft, 0x4001, 1, 0, 2, 1},
+                                           ValueRow{"shl 8001 by 1", kShiftLeft, 0x8001, 1, 0, 0x8002, 1},
+                                           ValueRow{"shl 7FFF by 1", kShiftLeft, 0x7FFF, 1, 0, 0x7FFE, 1},
+                                           ValueRow{"shl 1 by 16", kShiftLeft, 1, 16, 1, 0, 2},
+                                           ValueRow{"shl 8001 by 16", kShiftLeft, 0x8001, 16, 0, 0x8000, 1},
+                                           ValueRow{"shl 1 by 32", kShiftLeft, 1, 32, 0, 1, 1},
+                                           ValueRow{"shl 1 by 33", kShiftLeft, 1, 33, 0, 2, 1},
+                                           ValueRow{"shl 1 by 48", kShiftLeft, 1, 48, 4, 0, 6},
+                                           ValueRow{"shl 1 by 15", kShiftLeft, 1, 15, 0, 0, 2}));
 
 TEST_F(OneInstruction, EffectiveAddressUsesLowBytesAndWraps) {
     s.Memory[1] = 200;
     s.Memory[2] = static_cast<Word>(0xFF64);  // low byte 100
-    s.Memory[kAt] = Instr(12, 0, 1, 2, 10);
+    s.Memory[kAt] = Instr(kJump, 0, 1, 2, 10);
     ExecuteStep(s);
     EXPECT_EQ(s.PC, 54);
     EXPECT_EQ(s.SAK, 54);
 
     s.Memory[3] = 261;  // contributes 5
     s.Memory[4] = -1;   // contributes 255
-    s.RK = Pattern(Instr(12, 0, 3, 4, 1));
+    s.RK = Pattern(Instr(kJump, 0, 3, 4, 1));
     ComputeAddress(s);
     EXPECT_EQ(s.PC, (5 + 255 + 1) % 256);
     EXPECT_EQ(s.RA, 5);
@@ -158,20 +167,20 @@ TEST_F(OneInstruction, EffectiveAddressUsesLowBytesAndWraps) {
 }
 
 TEST_F(OneInstruction, SameCellAsBaseAndIndexCountsTwice) {
-    s.RK = Pattern(Instr(12, 0, 1, 1, 0));
+    s.RK = Pattern(Instr(kJump, 0, 1, 1, 0));
     ComputeAddress(s);
     EXPECT_EQ(s.PC, 6);
 }
 
 TEST_F(OneInstruction, StoreWritesTheEffectiveCellButNeverCellZero) {
     s.R[1] = -2;
-    Execute(2, 1);
+    Execute(kStore, 1);
     EXPECT_EQ(s.Memory[15], -2);
 
     s.Memory[1] = 240;
     s.Memory[2] = 11;
     s.SAK = kAt;
-    s.Memory[kAt] = Instr(2, 1, 1, 2, 5);  // 240 + 11 + 5 wraps to cell 0
+    s.Memory[kAt] = Instr(kStore, 1, 1, 2, 5);  // 240 + 11 + 5 wraps to cell 0
     ExecuteStep(s);
     EXPECT_EQ(s.Memory[0], 0);
     EXPECT_EQ(s.RA, 0);
@@ -187,27 +196,27 @@ TEST_F(OneInstruction, StoreThroughBaseAndIndexCells) {
 }
 
 TEST_F(OneInstruction, CallSavesTheReturnAddressAndReturnComesBack) {
-    Execute(10);
+    Execute(kCall);
     EXPECT_EQ(s.Memory[8], kAt + 1);
     EXPECT_EQ(s.SAK, 15);
-    s.Memory[15] = Instr(11, 0, 0, 0, 0);
+    s.Memory[15] = Instr(kReturn, 0, 0, 0, 0);
     ExecuteStep(s);
     EXPECT_EQ(s.SAK, kAt + 1);
 }
 
 TEST_F(OneInstruction, FlagsSurviveLoadsStoresAndJumps) {
     s.RP = kFlagC | kFlagS;
-    for (unsigned op : {1U, 2U, 10U, 11U, 12U, 0U}) {
+    for (Operation op : {kLoad, kStore, kCall, kReturn, kJump, kHalt}) {
         s.SAK = kAt;
         Execute(op);
-        EXPECT_EQ(s.RP, kFlagC | kFlagS) << "operation " << op;
+        EXPECT_EQ(s.RP, kFlagC | kFlagS) << "operation " << CodeOf(op);
     }
 }
 
 TEST(InstructionCycle, FetchFromLastCellWrapsToZero) {
     MachineState s;
     s.SAK = 255;
-    s.Memory[255] = Instr(13, 0, 1, 1, 1);  // jump if S, S clear
+    s.Memory[255] = Instr(kJumpIfS, 0, 1, 1, 1);  // jump if S, S clear
     s.PC = 7;
     EXPECT_FALSE(ExecuteStep(s));
     EXPECT_EQ(s.SAK, 0);
@@ -230,10 +239,10 @@ MachineState CountdownProgram() {
     MachineState s;
     s.Memory[10] = 5;
     s.Memory[11] = 1;
-    s.Memory[20] = Instr(1, 0, 0, 0, 10);   // R1 := M[10]
-    s.Memory[21] = Instr(4, 0, 0, 0, 11);   // R1 := R1 - 1
-    s.Memory[22] = Instr(14, 0, 0, 0, 30);  // if Z goto 30
-    s.Memory[23] = Instr(12, 0, 0, 0, 21);  // goto 21
+    s.Memory[20] = Instr(kLoad, 0, 0, 0, 10);      // R1 := M[10]
+    s.Memory[21] = Instr(kSubtract, 0, 0, 0, 11);  // R1 := R1 - 1
+    s.Memory[22] = Instr(kJumpIfZ, 0, 0, 0, 30);   // if Z goto 30
+    s.Memory[23] = Instr(kJump, 0, 0, 0, 21);      // goto 21
     s.SAK = 20;
     return s;
 }
@@ -269,7 +278,7 @@ TEST(InstructionCycle, BoundedRunStopsAndCountsSteps) {
 TEST(InstructionCycle, NonHaltingProgramRunsExactlyTheBound) {
     MachineState s;
     s.SAK = 10;
-    s.Memory[10] = Instr(12, 0, 0, 0, 10);  // goto 10
+    s.Memory[10] = Instr(kJump, 0, 0, 0, 10);  // goto 10
     const RunOutcome outcome = RunProgramFor(s, 1'000'000);
     EXPECT_FALSE(outcome.halted);
     EXPECT_EQ(outcome.steps, 1'000'000U);
@@ -321,9 +330,9 @@ struct StepLog : StepObserver {
 
 TEST(InstructionCycle, ObservedRunTellsEveryInstructionAndItsWrite) {
     MachineState s = CountdownProgram();
-    s.Memory[23] = Instr(10, 0, 0, 0, 24);  // call 24 instead of the jump back
-    s.Memory[24] = Instr(2, 0, 0, 0, 12);   // M[12] := R1
-    s.Memory[25] = Instr(12, 0, 0, 0, 21);  // goto 21
+    s.Memory[23] = Instr(kCall, 0, 0, 0, 24);   // call 24 instead of the jump back
+    s.Memory[24] = Instr(kStore, 0, 0, 0, 12);  // M[12] := R1
+    s.Memory[25] = Instr(kJump, 0, 0, 0, 21);   // goto 21
     const MachineState start = s;
     StepLog log;
     CellSet none;

@@ -8,6 +8,7 @@
 #include "core/asm/source_lexer.h"
 #include "core/asm/source_text.h"
 #include "core/asm/source_warnings.h"
+#include "core/machine/operations.h"
 #include "core/text/instruction_text.h"
 
 namespace vorn {
@@ -16,13 +17,8 @@ namespace {
 constexpr std::int64_t kLastCell = kMemoryCells - 1;
 constexpr std::int64_t kSmallestWord = -32768;
 constexpr std::int64_t kLargestWordValue = 65535;
-constexpr std::int64_t kLastField = 7;
+constexpr std::int64_t kLastField = kLargestCellField;
 constexpr std::int64_t kFirstSectionAddress = 8;  // the loader's lowest segment and start address
-constexpr unsigned kOperationCodes = 16;
-constexpr unsigned kCall = 10;
-constexpr unsigned kReturn = 11;
-constexpr unsigned kShiftRight = 8;
-constexpr unsigned kShiftLeft = 9;
 
 std::string Number(std::int64_t value) {
     return std::to_string(value);
@@ -105,10 +101,10 @@ bool LooksLikeRegister(std::string_view name) {
     return true;
 }
 
-std::optional<unsigned> OperationCodeOf(std::string_view name) {
-    for (unsigned code = 0; code < kOperationCodes; ++code)
-        if (SameName(name, Mnemonic(code))) return code;
-    return std::nullopt;
+const OperationInfo* OperationNamed(std::string_view name) {
+    for (const OperationInfo& operation : kOperations)
+        if (SameName(name, operation.mnemonic)) return &operation;
+    return nullptr;
 }
 
 enum class Pass {
@@ -305,18 +301,18 @@ void Assembly::Label(const Token& name) {
 }
 
 void Assembly::Instruction(const Token& mnemonic) {
-    const auto code = OperationCodeOf(mnemonic.text);
-    if (!code) {
+    const OperationInfo* operation = OperationNamed(mnemonic.text);
+    if (!operation) {
         SyntaxError(mnemonic, {});
         return;
     }
     unsigned reg = 0;
     bool named = false;  // a register where the operation needs none
     std::optional<Operand> operand;
-    if (*code >= 1 && *code < kCall) {
+    if (TakesRegister(*operation)) {
         if (!ExpectRegister(reg) || !Expect(',')) return;
         if (!(operand = ParseOperand())) return;
-    } else if (*code != 0 && *code != kReturn) {
+    } else if (operation->operand == OperandKind::kTarget) {
         if (!OptionalRegister(reg, named) || (named && !Expect(','))) return;
         if (!(operand = ParseOperand())) return;
     } else if (lexer_.Peek().kind != TokenKind::kEnd) {
@@ -327,9 +323,10 @@ void Assembly::Instruction(const Token& mnemonic) {
         }
     }
     if (!ExpectEnd()) return;
-    const auto word = Encode(*code, reg, operand);
+    const auto word = Encode(CodeOf(operation->operation), reg, operand);
     if (location_ == 0 && pass_ == Pass::kBases) cellZeroTaken_ = true;
-    if (pass_ == Pass::kEncode && location_ <= kLastCell) NoteSite(*code, mnemonic, operand);
+    if (pass_ == Pass::kEncode && location_ <= kLastCell)
+        NoteSite(CodeOf(operation->operation), mnemonic, operand);
     Place(word.value_or(0), mnemonic.offset);
 }
 
@@ -474,13 +471,13 @@ std::optional<std::uint16_t> Assembly::Encode(unsigned code, unsigned reg,
         x = static_cast<unsigned>(*index);
         d = choice->displacement;
     }
-    return static_cast<std::uint16_t>(code << 12 | reg << 11 | b << 8 | x << 5 | d);
+    return EncodeInstruction({code, reg, b, x, d});
 }
 
 // A shift's operand is its count of places, which the address form gives
 // too: a count that no base reaches is worded as a count.
 std::optional<BaseChoice> Assembly::Reach(const Expression& address, unsigned code) {
-    const bool shift = code == kShiftRight || code == kShiftLeft;
+    const bool shift = kOperations[code].operand == OperandKind::kCount;
     const auto value = InRange(address, 0, kLastCell, shift ? "число разрядов сдвига" : "адрес");
     if (!value) return std::nullopt;
     const auto cell = static_cast<std::uint8_t>(*value);
@@ -507,9 +504,10 @@ void Assembly::ShiftOutOfReach(std::int64_t count, std::size_t offset, unsigned 
                           "прибавляет к базе только от 0 до 31; такое число даёт базовая ячейка (.BASE) со "
                           "значением от " +
                           Number(lowest) + " до " + Number(count);
-    message += code == kShiftRight ? "; впрочем, SHR уже на 15 разрядов оставляет только знак"
-                                   : "; впрочем, SHL считает разряды по модулю 32: " + Number(count) +
-                                         " — то же, что " + Number(count % 32);
+    message += code == CodeOf(Operation::kShiftRight)
+                   ? "; впрочем, SHR уже на 15 разрядов оставляет только знак"
+                   : "; впрочем, SHL считает разряды по модулю 32: " + Number(count) + " — то же, что " +
+                         Number(count % 32);
     Error(offset, std::move(message));
 }
 

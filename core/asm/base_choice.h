@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/machine/instruction_word.h"
+
 namespace vorn {
 
-inline constexpr unsigned kBaseCellCount = 8;  // cell 0 and the base cells 1 to 7
-inline constexpr unsigned kLargestDisplacement = 31;
+inline constexpr unsigned kBaseCellCount = kLargestCellField + 1;  // cell 0 and the base cells 1 to 7
 
 // The low bytes that the base cells hold as a program is loaded, for those
 // that the address form may use: cell 0 and the cells the program declares.

@@ -4,18 +4,16 @@
 #include <bitset>
 #include <string>
 
-#include "core/text/instruction_text.h"
+#include "core/machine/operations.h"
 
 namespace vorn {
 namespace {
 
-constexpr unsigned kLoad = 1;
-constexpr unsigned kStore = 2;
-constexpr unsigned kReturn = 11;
-constexpr unsigned kFirstConditionalJump = 13;
+constexpr unsigned kLoad = CodeOf(Operation::kLoad);
+constexpr unsigned kStore = CodeOf(Operation::kStore);
 
 std::string Name(unsigned code) {
-    return std::string(Mnemonic(code));
+    return std::string(kOperations[code].mnemonic);
 }
 
 std::uint16_t WordOf(const AssembledProgram& program, const InstructionSite& site) {
@@ -23,7 +21,7 @@ std::uint16_t WordOf(const AssembledProgram& program, const InstructionSite& sit
 }
 
 bool HasOperand(unsigned code) {
-    return code != 0 && code != kReturn;
+    return kOperations[code].operand != OperandKind::kNone;
 }
 
 // The cell an instruction addresses when its index adds nothing and its base
@@ -74,7 +72,7 @@ private:
     }
 
     void ConditionalJump(const InstructionSite& before, const InstructionSite& jump) {
-        if (jump.code < kFirstConditionalJump || jump.labelled) return;
+        if (kOperations[jump.code].condition == 0 || jump.labelled) return;
         if (before.cell + 1 != jump.cell || (before.code != kLoad && before.code != kStore)) return;
         Add(jump.line, jump.column,
             Name(jump.code) + " сразу после " + Name(before.code) + ": " + Name(before.code) +

@@ -6,17 +6,13 @@
 #include "core/asm/source_file.h"
 #include "core/asm/source_text.h"
 #include "core/loader/test_file_loader.h"
+#include "core/machine/operations.h"
+#include "core/machine/registers.h"
 #include "core/text/instruction_text.h"
 
 namespace vorn {
 namespace {
 
-constexpr unsigned kHalt = 0;
-constexpr unsigned kLastWithRegister = 9;  // load to shift left
-constexpr unsigned kLastWithOperandCell = 7;
-constexpr unsigned kCall = 10;
-constexpr unsigned kReturn = 11;
-constexpr unsigned kJump = 12;
 constexpr std::size_t kFirstSegmentCell = 8;  // the loader's lowest segment address
 
 // What the made-up label of a cell says of it, in the order of precedence.
@@ -80,13 +76,12 @@ void SourceWriter::Trace() {
         if (code_[cell] || !image_.cells[cell] || (cell > 0 && cell < kBaseCellCount)) continue;
         code_[cell] = true;
         const std::uint16_t word = *image_.cells[cell];
-        const unsigned code = OperationCode(word);
+        const OperationInfo& operation = OperationOf(word);
         const auto next = static_cast<std::uint8_t>(cell + 1);
         const auto target = static_cast<std::uint8_t>(LowByte(BaseField(word)) + LowByte(IndexField(word)) +
                                                       Displacement(word));
-        if (code == kHalt || code == kReturn) continue;
-        if (code != kJump) pending.push_back(next);
-        if (code >= kCall) pending.push_back(target);
+        if (operation.fallsThrough) pending.push_back(next);
+        if (operation.operand == OperandKind::kTarget) pending.push_back(target);
     }
 }
 
@@ -109,11 +104,12 @@ std::string SourceWriter::Name(std::uint8_t cell) const {
 // The instruction by name, with the address form wherever the assembler
 // would choose this word's B and D itself.
 std::string SourceWriter::InstructionLine(std::uint16_t word) const {
-    const unsigned code = OperationCode(word);
-    if (code == kHalt || code == kReturn) return InstructionText(word);
-    std::string text(Mnemonic(code));
+    const OperationInfo& operation = OperationOf(word);
+    if (operation.operand == OperandKind::kNone) return InstructionText(word);
+    std::string text(operation.mnemonic);
     text += ' ';
-    if (code <= kLastWithRegister || RegisterBit(word)) text += RegisterBit(word) ? "R2, " : "R1, ";
+    if (TakesRegister(operation) || RegisterBit(word))
+        text += std::string(SelectedRegister(RegisterBit(word)).text) + ", ";
     const auto address = Address(word);
     const auto choice = address ? ChooseBase(bases_, *address) : std::nullopt;
     if (!choice || choice->base != BaseField(word) || choice->displacement != Displacement(word))
@@ -149,12 +145,13 @@ std::string SourceWriter::Write() {
     for (unsigned cell = 0; cell < kMemoryCells; ++cell) {
         if (!code_[cell]) continue;
         const std::uint16_t word = *image_.cells[cell];
-        const unsigned code = OperationCode(word);
+        const OperationInfo& operation = OperationOf(word);
         const auto address = Address(word);
         if (!address) continue;
-        if (code >= 1 && code <= kLastWithOperandCell) Mark(*address, LabelKind::kData);
-        if (code == kCall) Mark(*address, LabelKind::kCall);
-        if (code > kCall && code != kReturn) Mark(*address, LabelKind::kJump);
+        if (operation.operand == OperandKind::kCell) Mark(*address, LabelKind::kData);
+        if (operation.operation == Operation::kCall) Mark(*address, LabelKind::kCall);
+        if (operation.operand == OperandKind::kTarget && operation.operation != Operation::kCall)
+            Mark(*address, LabelKind::kJump);
     }
     if (image_.start) Mark(*image_.start, LabelKind::kStart);
     for (unsigned cell = 1; cell < kBaseCellCount; ++cell)

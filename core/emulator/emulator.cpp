@@ -14,27 +14,6 @@ const CellSet kNoStops;
 
 }  // namespace
 
-std::int32_t RegisterValue(const RegisterValues& r, RegisterName name) {
-    switch (name) {
-        case RegisterName::kRA:
-            return r.RA;
-        case RegisterName::kPC:
-            return r.PC;
-        case RegisterName::kSAK:
-            return r.SAK;
-        case RegisterName::kRS:
-            return r.RS;
-        case RegisterName::kRK:
-            return r.RK;
-        case RegisterName::kR1:
-            return r.R1;
-        case RegisterName::kR2:
-            return r.R2;
-        default:
-            return r.RP;
-    }
-}
-
 std::bitset<kRegisterCount> ChangedRegisters(const RegisterValues& a, const RegisterValues& b) {
     std::bitset<kRegisterCount> changed;
     for (std::size_t i = 0; i < kRegisterCount; ++i) {

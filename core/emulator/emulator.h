@@ -45,9 +45,6 @@ struct StateChanges {
     bool operator==(const StateChanges&) const = default;
 };
 
-// The value of one register: unsigned, except R1 and R2, which are signed.
-std::int32_t RegisterValue(const RegisterValues& registers, RegisterName name);
-
 // The registers whose values differ between two register sets, in the order
 // of RegisterName.
 std::bitset<kRegisterCount> ChangedRegisters(const RegisterValues& before, const RegisterValues& after);

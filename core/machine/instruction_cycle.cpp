@@ -1,5 +1,7 @@
 #include "core/machine/instruction_cycle.h"
 
+#include "core/machine/operations.h"
+
 namespace vorn {
 namespace {
 
@@ -273,7 +275,8 @@ template <class Policy>
 RunOutcome Run(MachineState& state, std::uint64_t maxSteps, bool checkFirst, Policy& p) {
     Registers r(state);
     MemoryArray& m = state.Memory;
-    static const void* const operations[16] = {
+    // Indexed by operation code, in the order of kOperations.
+    static const void* const operations[kOperationCount] = {
         &&halt,        &&load,       &&store, &&add, &&subtract, &&multiply, &&divide, &&logical_or,
         &&shift_right, &&shift_left, &&call,  &&ret, &&jump,     &&jump_s,   &&jump_z, &&jump_c};
     std::uint64_t left = maxSteps;
@@ -341,13 +344,13 @@ jump:
     Jump(r, m);
     VORN_NEXT();
 jump_s:
-    JumpIf(r, m, kFlagS);
+    JumpIf(r, m, Describe(Operation::kJumpIfS).condition);
     VORN_NEXT();
 jump_z:
-    JumpIf(r, m, kFlagZ);
+    JumpIf(r, m, Describe(Operation::kJumpIfZ).condition);
     VORN_NEXT();
 jump_c:
-    JumpIf(r, m, kFlagC);
+    JumpIf(r, m, Describe(Operation::kJumpIfC).condition);
     VORN_NEXT();
 #undef VORN_WRITTEN
 #undef VORN_NEXT
@@ -372,53 +375,53 @@ watch_found:
 // One instruction after its fetch; true for the halt.
 template <class Policy>
 inline bool Execute(unsigned operation, Registers& r, MemoryArray& m, Policy& p) {
-    switch (operation) {
-        case 0:
+    switch (static_cast<Operation>(operation)) {
+        case Operation::kHalt:
             return true;
-        case 1:
+        case Operation::kLoad:
             Load(r, m);
             break;
-        case 2:
+        case Operation::kStore:
             Store(r, m, p);
             break;
-        case 3:
+        case Operation::kAdd:
             Add(r, m);
             break;
-        case 4:
+        case Operation::kSubtract:
             Subtract(r, m);
             break;
-        case 5:
+        case Operation::kMultiply:
             Multiply(r, m);
             break;
-        case 6:
+        case Operation::kDivide:
             Divide(r, m);
             break;
-        case 7:
+        case Operation::kOr:
             Or(r, m);
             break;
-        case 8:
+        case Operation::kShiftRight:
             ShiftRight(r, m);
             break;
-        case 9:
+        case Operation::kShiftLeft:
             ShiftLeft(r, m);
             break;
-        case 10:
+        case Operation::kCall:
             Call(r, m, p);
             break;
-        case 11:
+        case Operation::kReturn:
             Return(r, m);
             break;
-        case 12:
+        case Operation::kJump:
             Jump(r, m);
             break;
-        case 13:
-            JumpIf(r, m, kFlagS);
+        case Operation::kJumpIfS:
+            JumpIf(r, m, Describe(Operation::kJumpIfS).condition);
             break;
-        case 14:
-            JumpIf(r, m, kFlagZ);
+        case Operation::kJumpIfZ:
+            JumpIf(r, m, Describe(Operation::kJumpIfZ).condition);
             break;
-        default:
-            JumpIf(r, m, kFlagC);
+        case Operation::kJumpIfC:
+            JumpIf(r, m, Describe(Operation::kJumpIfC).condition);
             break;
     }
     return false;
@@ -461,10 +464,6 @@ Word SetFlags(MachineState& state, std::int32_t exact) noexcept {
     const Word w = ArithmeticFlags(r, exact);
     r.StoreInto(state);
     return w;
-}
-
-RegisterValues RegistersOf(const MachineState& state) noexcept {
-    return Values(Registers(state));
 }
 
 bool ExecuteStep(MachineState& state) noexcept {

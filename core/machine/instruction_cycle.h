@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/machine/machine_state.h"
+#include "core/machine/registers.h"
 
 namespace vorn {
 
@@ -32,16 +33,6 @@ struct RunOutcome {
 
 // Cells before whose instructions a run stops.
 using CellSet = std::bitset<kMemoryCells>;
-
-// The eight registers, as one value.
-struct RegisterValues {
-    std::uint8_t RA = 0, SAK = 0;
-    std::uint16_t RS = 0, RK = 0;
-    Word R1 = 0, R2 = 0;
-    std::uint8_t PC = 0, RP = 0;
-    bool operator==(const RegisterValues&) const = default;
-};
-RegisterValues RegistersOf(const MachineState& state) noexcept;
 
 // What one executed instruction did: the registers before its fetch and
 // after it, and the cell it wrote, if any (a store to cell 0 writes none).

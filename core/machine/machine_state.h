@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/machine/instruction_word.h"
+
 namespace vorn {
 
 inline constexpr int kMemoryCells = 256;
@@ -33,23 +35,6 @@ struct MachineState {
 
     bool operator==(const MachineState&) const = default;
 };
-
-// Fields of an instruction word, cut from its unsigned 16-bit pattern.
-constexpr unsigned OperationCode(std::uint16_t w) {
-    return w >> 12;
-}
-constexpr unsigned RegisterBit(std::uint16_t w) {
-    return (w >> 11) & 1U;
-}
-constexpr unsigned BaseField(std::uint16_t w) {
-    return (w >> 8) & 7U;
-}
-constexpr unsigned IndexField(std::uint16_t w) {
-    return (w >> 5) & 7U;
-}
-constexpr unsigned Displacement(std::uint16_t w) {
-    return w & 31U;
-}
 
 // The unsigned 16-bit pattern of a word.
 constexpr std::uint16_t Pattern(Word w) {

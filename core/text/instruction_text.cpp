@@ -1,32 +1,24 @@
 #include "core/text/instruction_text.h"
 
-#include <array>
-
-#include "core/machine/machine_state.h"
+#include "core/machine/operations.h"
+#include "core/machine/registers.h"
 
 namespace vorn {
 namespace {
-
-constexpr std::array<std::string_view, 16> kMnemonics{"HLT", "LD",  "ST",   "ADD", "SUB", "MUL", "DIV", "OR",
-                                                      "SHR", "SHL", "CALL", "RET", "JMP", "JS",  "JZ",  "JC"};
-
-constexpr unsigned kHalt = 0;
-constexpr unsigned kReturn = 11;
-constexpr unsigned kCall = 10;
 
 std::string Digit(unsigned value) {
     return std::to_string(value);
 }
 
 std::string Register(std::uint16_t word) {
-    return RegisterBit(word) ? "R2" : "R1";
+    return std::string(SelectedRegister(RegisterBit(word)).text);
 }
 
 // Halt and return use no field: they show only those that are set.
 std::string WithoutFields(std::uint16_t word) {
     std::string text(Mnemonic(OperationCode(word)));
-    const bool fields = (word & 0x07FFU) != 0;
-    if (RegisterBit(word)) text += " R2";
+    const bool fields = BaseField(word) != 0 || IndexField(word) != 0 || Displacement(word) != 0;
+    if (RegisterBit(word)) text += " " + Register(word);
     if (fields)
         text += (RegisterBit(word) ? ", [" : " [") + Digit(BaseField(word)) + ", " + Digit(IndexField(word)) +
                 ", " + Digit(Displacement(word)) + "]";
@@ -42,7 +34,7 @@ std::string OctalWord(std::uint16_t word) {
 }
 
 std::string_view Mnemonic(unsigned operationCode) {
-    return kMnemonics[operationCode & 15U];
+    return kOperations[operationCode % kOperationCount].mnemonic;
 }
 
 std::string OperandText(std::uint16_t word) {
@@ -55,12 +47,12 @@ std::string OperandText(std::uint16_t word) {
 }
 
 std::string InstructionText(std::uint16_t word) {
-    const unsigned code = OperationCode(word);
-    if (code == kHalt || code == kReturn) return WithoutFields(word);
-    std::string text(Mnemonic(code));
+    const OperationInfo& operation = OperationOf(word);
+    if (operation.operand == OperandKind::kNone) return WithoutFields(word);
+    std::string text(operation.mnemonic);
     text += ' ';
     // Call and the jumps use no register: it is shown only when its bit is set.
-    if (code < kCall || RegisterBit(word)) text += Register(word) + ", ";
+    if (TakesRegister(operation) || RegisterBit(word)) text += Register(word) + ", ";
     return text + OperandText(word);
 }
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/machine/registers.h"
+
 namespace vorn {
 namespace {
 
@@ -33,13 +35,25 @@ std::string Format(const char* format, Args... args) {
     return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
+// "C=0; Z=0; S=0".
 std::string FlagsLine(std::uint8_t rp) {
-    std::string line = "C=0; Z=0; S=0";
-    line[2] = static_cast<char>('0' + ((rp >> 2) & 1));
-    line[7] = static_cast<char>('0' + ((rp >> 1) & 1));
-    line[12] = static_cast<char>('0' + (rp & 1));
+    std::string line;
+    for (const FlagInfo& flag : kFlags) {
+        if (!line.empty()) line += "; ";
+        line += flag.text;
+        line += (rp & flag.bit) != 0 ? "=1" : "=0";
+    }
     return line;
 }
+
+// The register lines' format texts, in the order of the registers: the
+// value in decimal, then its pattern in hexadecimal; its bits follow.
+constexpr std::array<const char*, kRegisterCount> kRegisterFormats{
+    " RA(10)=%d;  RA(16)=%.2X;  RA(2)=", " PC(10)=%d;  PC(16)=%.2X;  PC(2)=",
+    "SAK(10)=%d; SAK(16)=%.2X; SAK(2)=", " RS(10)=%d; RS(16)=%.4X; RS(2)=",
+    " RK(10)=%d; RK(16)=%.4X; RK(2)=",   " R1(10)=%d; R1(16)=%.4X; R1(2)=",
+    " R2(10)=%d; R2(16)=%.4X; R2(2)=",   " RP(10)=%d; RP(16)=%X; RP(2)=",
+};
 
 }  // namespace
 
@@ -79,19 +93,17 @@ MemoryRow MemoryRowTexts(Word word) {
 }
 
 RegisterTexts RegisterLines(const MachineState& s) {
-    const unsigned r1 = Pattern(s.R[0]);
-    const unsigned r2 = Pattern(s.R[1]);
-    return {
-        Format(" RA(10)=%d;  RA(16)=%.2X;  RA(2)=", int{s.RA}, unsigned{s.RA}) + BinaryText(8, s.RA),
-        Format(" PC(10)=%d;  PC(16)=%.2X;  PC(2)=", int{s.PC}, unsigned{s.PC}) + BinaryText(8, s.PC),
-        Format("SAK(10)=%d; SAK(16)=%.2X; SAK(2)=", int{s.SAK}, unsigned{s.SAK}) + BinaryText(8, s.SAK),
-        Format(" RS(10)=%d; RS(16)=%.4X; RS(2)=", int{s.RS}, unsigned{s.RS}) + BinaryText(16, s.RS),
-        Format(" RK(10)=%d; RK(16)=%.4X; RK(2)=", int{s.RK}, unsigned{s.RK}) + BinaryText(16, s.RK),
-        Format(" R1(10)=%d; R1(16)=%.4X; R1(2)=", int{s.R[0]}, r1) + BinaryText(16, Pattern(s.R[0])),
-        Format(" R2(10)=%d; R2(16)=%.4X; R2(2)=", int{s.R[1]}, r2) + BinaryText(16, Pattern(s.R[1])),
-        Format(" RP(10)=%d; RP(16)=%X; RP(2)=", int{s.RP}, unsigned{s.RP}) + BinaryText(3, s.RP),
-        FlagsLine(s.RP),
-    };
+    const RegisterValues values = RegistersOf(s);
+    RegisterTexts lines;
+    for (const RegisterInfo& r : kRegisters) {
+        const std::int32_t value = RegisterValue(values, r.name);
+        const auto pattern = static_cast<std::uint16_t>(value);
+        const auto line = static_cast<std::size_t>(r.name);
+        lines[line] = Format(kRegisterFormats[line], int{value}, unsigned{pattern}) +
+                      BinaryText(static_cast<std::uint8_t>(r.bits), pattern);
+    }
+    lines[kRegisterCount] = FlagsLine(s.RP);
+    return lines;
 }
 
 }  // namespace vorn

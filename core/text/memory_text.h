@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/machine/machine_state.h"
+#include "core/machine/registers.h"
 
 namespace vorn {
 
@@ -24,7 +25,7 @@ using MemoryRow = std::array<std::string, 8>;
 MemoryRow MemoryRowTexts(Word word);
 
 // The register lines RA, PC, SAK, RS, RK, R1, R2, RP and the flags line.
-using RegisterTexts = std::array<std::string, 9>;
+using RegisterTexts = std::array<std::string, kRegisterCount + 1>;
 RegisterTexts RegisterLines(const MachineState& state);
 
 }  // namespace vorn

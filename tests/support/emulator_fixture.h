@@ -11,13 +11,10 @@
 #include <vector>
 
 #include "core/emulator/emulator.h"
+#include "tests/support/instruction_words.h"
 #include "tests/support/temp_folder.h"
 
 namespace vorn::test_support {
-
-constexpr Word Instr(unsigned op, unsigned r, unsigned b, unsigned x, unsigned d) {
-    return static_cast<Word>(op << 12 | r << 11 | b << 8 | x << 5 | d);
-}
 
 // A test file that puts the whole image into memory from cell 0 and starts
 // at start (at least 8).
