@@ -3,12 +3,9 @@
 #include <cstdint>
 
 #include "core/machine/machine_state.h"
+#include "core/machine/registers.h"
 
 namespace vorn {
-
-// The registers as the memory window lists them.
-enum class RegisterName : std::uint8_t { kRA, kPC, kSAK, kRS, kRK, kR1, kR2, kRP };
-inline constexpr int kRegisterCount = 8;
 
 // A change made by hand between instructions: a cell (0 to 255) or a
 // register takes a new value, a 16-bit pattern that is cut to the register's

@@ -10,7 +10,7 @@ namespace vorn {
 
 // The eight registers, in the order in which the memory window lists them
 // and every dump, trace and change mark follows.
-enum class RegisterName { kRA, kPC, kSAK, kRS, kRK, kR1, kR2, kRP };
+enum class RegisterName : std::uint8_t { kRA, kPC, kSAK, kRS, kRK, kR1, kR2, kRP };
 inline constexpr int kRegisterCount = 8;
 
 struct RegisterInfo {
