@@ -8,11 +8,6 @@
 namespace vorn {
 namespace {
 
-constexpr std::array<std::string_view, kRegisterCount> kRegisterNames = {"RA", "PC", "SAK", "RS",
-                                                                         "RK", "R1", "R2",  "RP"};
-constexpr std::array<std::string_view, 3> kFlagNames = {"C", "Z", "S"};
-constexpr std::array<std::uint8_t, 3> kFlagBits = {kFlagC, kFlagZ, kFlagS};
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -47,14 +42,14 @@ bool Offset(std::string_view text, int& offset) {
 std::optional<TaskPlace> ParseTaskPlace(std::string_view text, std::string& problem) {
     TaskPlace place;
     place.text = std::string(text);
-    for (std::size_t i = 0; i < kRegisterNames.size(); ++i)
-        if (SameName(text, kRegisterNames[i])) {
+    for (std::size_t i = 0; i < kRegisters.size(); ++i)
+        if (SameName(text, kRegisters[i].text)) {
             place.kind = TaskPlace::Kind::kRegister;
             place.index = static_cast<int>(i);
             return place;
         }
-    for (std::size_t i = 0; i < kFlagNames.size(); ++i)
-        if (SameName(text, kFlagNames[i])) {
+    for (std::size_t i = 0; i < kFlags.size(); ++i)
+        if (SameName(text, kFlags[i].text)) {
             place.kind = TaskPlace::Kind::kFlag;
             place.index = static_cast<int>(i);
             return place;
@@ -101,11 +96,11 @@ std::string ValueProblem(const TaskPlace& place, std::int32_t value) {
     if (place.kind == TaskPlace::Kind::kFlag)
         return value == 0 || value == 1 ? "" : "флаг бывает только 0 или 1";
     if (place.kind == TaskPlace::Kind::kRegister) {
-        const auto name = static_cast<RegisterName>(place.index);
-        if (name == RegisterName::kRP && (value < 0 || value > 7)) return "RP бывает от 0 до 7";
-        if ((name == RegisterName::kRA || name == RegisterName::kPC || name == RegisterName::kSAK) &&
-            (value < 0 || value > 255))
-            return std::string(kRegisterNames[static_cast<std::size_t>(place.index)]) + " бывает от 0 до 255";
+        // A 16-bit register takes a signed number or a bit pattern; a narrower one its unsigned values.
+        const RegisterInfo& r = kRegisters[static_cast<std::size_t>(place.index)];
+        const std::int32_t largest = (std::int32_t{1} << r.bits) - 1;
+        if (r.bits < 16 && (value < 0 || value > largest))
+            return std::string(r.text) + " бывает от 0 до " + std::to_string(largest);
     }
     return "";
 }
@@ -142,44 +137,19 @@ std::optional<std::uint8_t> PlaceCell(const TaskPlace& place, const std::vector<
 
 std::int32_t PlaceValue(const TaskPlace& place, const MachineState& state) {
     if (place.kind == TaskPlace::Kind::kFlag)
-        return (state.RP & kFlagBits[static_cast<std::size_t>(place.index)]) != 0;
+        return (state.RP & kFlags[static_cast<std::size_t>(place.index)].bit) != 0;
     return RegisterValue(RegistersOf(state), static_cast<RegisterName>(place.index));
 }
 
 void SetPlace(const TaskPlace& place, MachineState& state, std::int32_t value) {
     if (place.kind == TaskPlace::Kind::kFlag) {
-        const std::uint8_t bit = kFlagBits[static_cast<std::size_t>(place.index)];
+        const std::uint8_t bit = kFlags[static_cast<std::size_t>(place.index)].bit;
         state.RP = static_cast<std::uint8_t>(value != 0 ? state.RP | bit : state.RP & ~bit);
         return;
     }
-    const auto byte = static_cast<std::uint8_t>(value);
-    const auto word = static_cast<std::uint16_t>(value);
-    switch (static_cast<RegisterName>(place.index)) {
-        case RegisterName::kRA:
-            state.RA = byte;
-            break;
-        case RegisterName::kPC:
-            state.PC = byte;
-            break;
-        case RegisterName::kSAK:
-            state.SAK = byte;
-            break;
-        case RegisterName::kRS:
-            state.RS = word;
-            break;
-        case RegisterName::kRK:
-            state.RK = word;
-            break;
-        case RegisterName::kR1:
-            state.R[0] = static_cast<Word>(word);
-            break;
-        case RegisterName::kR2:
-            state.R[1] = static_cast<Word>(word);
-            break;
-        case RegisterName::kRP:
-            state.RP = byte;
-            break;
-    }
+    // The value has been checked against the register's width.
+    ApplyEdit(state,
+              HandEdit::Register(static_cast<RegisterName>(place.index), static_cast<std::uint16_t>(value)));
 }
 
 bool SameValue(std::int32_t expected, std::int32_t actual) {
