@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/machine/machine_state.h"
+#include "core/machine/operations.h"
 #include "core/machine/registers.h"
 
 namespace vorn {
@@ -79,7 +80,7 @@ RunOutcome RunProgramObserved(MachineState& state, std::uint64_t maxSteps, const
                               bool checkFirst, StepObserver& observer, const CellSet* watches = nullptr);
 
 // How many instructions of each operation code.
-using OperationCounts = std::array<std::uint64_t, 16>;
+using OperationCounts = std::array<std::uint64_t, kOperationCount>;
 
 // Executes exactly count instructions, halts included, adding each to the
 // count of its operation code.
