@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Использование: vorn-cli [ПАРАМЕТР...] КОМАНДА...\n"
     "       vorn-cli [ПАРАМЕТР...] --each ФАЙЛ... -- [КОМАНДА...]\n"
+    "       vorn-cli [--json | --csv] [--max-steps N] [--jobs N] check ЗАДАЧА ФАЙЛ...\n"
     "Выполняет команды слева направо над одним состоянием машины, которое\n"
     "вначале полностью нулевое, и печатает итоговое состояние: строки регистров\n"
     "и 256 строк ячеек памяти.\n"
@@ -55,8 +56,16 @@ constexpr std::string_view kUsage =
     "                          загружается перед командами); по строке итогов на\n"
     "                          файл: файл, код завершения, число выполненных\n"
     "                          команд, число невыполненных ожиданий\n"
+    "                          (без --max-steps - не больше 10000000 команд на run)\n"
     "  --dump                  с --each: печатать состояние после строки итогов\n"
     "  --help                  показать эту справку\n"
+    "\n"
+    "check ЗАДАЧА ФАЙЛ...: проверить каждое решение (.dat или .vasm) всеми тестами\n"
+    "файла задачи (.vtask); по строке на файл и тест, итоги файла и класса.\n"
+    "  --json, --csv           отчёт строками JSON или таблицей CSV\n"
+    "  --max-steps N           предел шагов тестов, для которых задача его не задаёт\n"
+    "                          (иначе 100000)\n"
+    "  --jobs N                проверять N решений сразу (по умолчанию по числу ядер)\n"
     "\n"
     "Коды завершения: 0 - успешно, 1 - ошибка выполнения операции,\n"
     "2 - неправильные аргументы, 3 - достигнут предел числа шагов,\n"
@@ -216,6 +225,9 @@ public:
         }
         if (AtEnd() && invocation.eachFiles.empty()) throw Refusal{"не задано ни одной команды"};
         while (!AtEnd()) invocation.commands.push_back(ParseCommand());
+        // One endless program must not hang a whole batch.
+        if (!invocation.eachFiles.empty() && invocation.maxSteps == kUnbounded)
+            invocation.maxSteps = kEachStepLimit;
         return invocation;
     }
 

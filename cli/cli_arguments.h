@@ -87,6 +87,9 @@ using Command =
 // file in turn.
 inline constexpr std::string_view kEachFile = "{}";
 
+// The step bound of each run under --each when --max-steps gives none.
+inline constexpr std::uint64_t kEachStepLimit = 10'000'000;
+
 // A checked argument list: nothing has run yet.
 struct Invocation {
     std::uint64_t maxSteps = kUnbounded;  // bound of each run

@@ -9,6 +9,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/output.h"
 #include "cli/state_dump.h"
+#include "cli/task_check.h"
 #include "cli/trace_writer.h"
 #include "core/emulator/emulator.h"
 #include "core/support/overloaded.h"
@@ -363,6 +364,7 @@ ExitStatus Execute(const Invocation& invocation, std::ostream& stream, std::ostr
 }  // namespace
 
 int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    if (IsTaskCheck(args)) return RunTaskCheck(args, out, err);
     const ExitStatus status =
         std::visit(Overloaded{
                        [&](const HelpRequest&) {

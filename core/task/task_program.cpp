@@ -64,7 +64,7 @@ TaskProgram ProgramFromSource(std::string_view source, const std::string& name) 
     if (result.program) return ProgramFromAssembly(*result.program);
     TaskProgram failed;
     if (count > kTaskListedErrors) listed += "… и ещё " + std::to_string(count - kTaskListedErrors) + '\n';
-    failed.failure = "программа не ассемблируется:\n" + listed;
+    failed.failure = "программа не ассемблируется: " + listed;
     failed.failure.pop_back();
     return failed;
 }

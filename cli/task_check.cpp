@@ -1,0 +1,170 @@
+#include "cli/task_check.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/cli_arguments.h"
+#include "cli/cli_runner.h"
+#include "cli/output.h"
+#include "core/task/task_reader.h"
+#include "core/task/task_report.h"
+#include "core/text/message_text.h"
+
+namespace vorn {
+namespace {
+
+enum class ReportForm { kText, kJson, kCsv };
+
+struct CheckRequest {
+    ReportForm form = ReportForm::kText;
+    std::optional<std::uint64_t> maxSteps;
+    unsigned jobs = 0;  // 0: as many as the machine has cores
+    std::string task;
+    std::vector<std::string> files;
+};
+
+bool IsValueOption(std::string_view arg) {
+    return arg == "--max-steps" || arg == "--jobs";
+}
+
+std::optional<std::uint64_t> Count(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value == 0) return std::nullopt;
+    return value;
+}
+
+// The request, or the reason the command line is refused.
+std::optional<CheckRequest> ParseCheck(std::span<const std::string_view> args, std::string& reason) {
+    CheckRequest request;
+    std::size_t i = 0;
+    for (; i < args.size() && args[i] != "check"; ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--json" || arg == "--csv") {
+            const ReportForm form = arg == "--json" ? ReportForm::kJson : ReportForm::kCsv;
+            if (request.form != ReportForm::kText && request.form != form) {
+                reason = "--json и --csv вместе не бывают";
+                return std::nullopt;
+            }
+            request.form = form;
+        } else if (IsValueOption(arg)) {
+            const auto value = i + 1 < args.size() ? Count(args[i + 1]) : std::nullopt;
+            if (!value) {
+                reason = "после " + std::string(arg) + " нужно целое число больше нуля";
+                return std::nullopt;
+            }
+            if (arg == "--jobs")
+                request.jobs = static_cast<unsigned>(std::min<std::uint64_t>(*value, 1024));
+            else
+                request.maxSteps = value;
+            ++i;
+        } else {
+            reason = "с командой check бывают только --json, --csv, --max-steps и --jobs, а стоит " +
+                     std::string(arg);
+            return std::nullopt;
+        }
+    }
+    if (i + 2 >= args.size()) {
+        reason = "check ждёт файл задачи и хотя бы один файл решения: check ЗАДАЧА.vtask РЕШЕНИЕ...";
+        return std::nullopt;
+    }
+    request.task = std::string(args[i + 1]);
+    for (std::size_t f = i + 2; f < args.size(); ++f) request.files.emplace_back(args[f]);
+    return request;
+}
+
+// Every file checked, on as many threads as asked; the results in the order
+// of the files, whatever the threads.
+std::vector<CheckedSubmission> CheckAll(const Task& task, const CheckRequest& request) {
+    std::vector<CheckedSubmission> checked(request.files.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < checked.size(); i = next++) {
+            checked[i].file = request.files[i];
+            checked[i].result = CheckSubmission(task, ProgramFromFile(request.files[i]));
+        }
+    };
+    unsigned threads = request.jobs != 0 ? request.jobs : std::max(1U, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, checked.size()));
+    std::vector<std::jthread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    return checked;
+}
+
+// The errors of programs that could not run, each line as vorn-asm or the
+// loader gives it.
+void ReportFailures(const std::vector<CheckedSubmission>& checked, std::ostream& err) {
+    for (const CheckedSubmission& s : checked) {
+        const std::string& message = s.result.cases.empty() ? std::string() : s.result.cases.front().message;
+        if (s.result.points != 0 || message.find('\n') == std::string::npos) continue;
+        bool program = true;
+        for (const CaseResult& r : s.result.cases) program = program && r.message == message;
+        if (program) err << s.file << ": " << message << '\n';
+    }
+}
+
+int Check(const CheckRequest& request, std::ostream& stream, std::ostream& err) {
+    const TaskReading reading = ReadTaskFile(request.task);
+    if (!reading.task) {
+        for (const TaskError& e : reading.errors) err << TaskErrorLine(request.task, e) << '\n';
+        return static_cast<int>(ExitStatus::kOperationError);
+    }
+    Task task = *reading.task;
+    if (request.maxSteps) task.maxSteps = request.maxSteps;
+    const std::vector<CheckedSubmission> checked = CheckAll(task, request);
+    ReportFailures(checked, err);
+    Output out(&stream);
+    if (request.form == ReportForm::kCsv) out.Append(CsvHeader(task));
+    bool allPassed = true;
+    for (const CheckedSubmission& s : checked) {
+        allPassed = allPassed && s.result.AllPassed();
+        switch (request.form) {
+            case ReportForm::kText:
+                out.Append(SubmissionReport(task, s));
+                break;
+            case ReportForm::kJson:
+                out.Append(SubmissionJson(task, s));
+                break;
+            case ReportForm::kCsv:
+                out.Append(CsvRow(task, s));
+                break;
+        }
+    }
+    if (request.form == ReportForm::kText) out.Append(ClassSummary(checked));
+    if (!out.Flush() || !stream.flush()) {
+        err << UnhandledErrorLine("не удалось записать результат") << '\n';
+        return static_cast<int>(ExitStatus::kUnhandledError);
+    }
+    return static_cast<int>(allPassed ? ExitStatus::kSuccess : ExitStatus::kExpectationFailed);
+}
+
+}  // namespace
+
+bool IsTaskCheck(std::span<const std::string_view> args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (IsValueOption(args[i])) {
+            ++i;
+            continue;
+        }
+        if (!args[i].starts_with("--")) return args[i] == "check";
+    }
+    return false;
+}
+
+int RunTaskCheck(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    std::string reason;
+    const std::optional<CheckRequest> request = ParseCheck(args, reason);
+    if (!request) {
+        err << "vorn-cli: " << reason << "\n\n" << UsageText();
+        return static_cast<int>(ExitStatus::kUsage);
+    }
+    return Check(*request, out, err);
+}
+
+}  // namespace vorn
