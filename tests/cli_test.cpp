@@ -154,14 +154,17 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--trace=t.txt", "--trace", "step"},
                   With(Calls(kUnbounded, {StepCommand{1}}), [](Invocation& i) { i.trace = true; })},
         // --each takes every argument up to "--" as a file; the options go on after it.
+        // Without --max-steps, --each bounds every run.
         ParseCase{{"--each", "a.dat", "run", "--json", "--", "--dump", "load", "{}", "run"},
-                  With(Calls(kUnbounded, {LoadCommand{"{}"}, RunCommand{}}),
+                  With(Calls(kEachStepLimit, {LoadCommand{"{}"}, RunCommand{}}),
                        [](Invocation& i) {
                            i.eachFiles = {"a.dat", "run", "--json"};
                            i.dumps = true;
                        })},
         ParseCase{{"--each", "a.dat", "--"},
-                  With(Calls(kUnbounded, {}), [](Invocation& i) { i.eachFiles = {"a.dat"}; })}));
+                  With(Calls(kEachStepLimit, {}), [](Invocation& i) { i.eachFiles = {"a.dat"}; })},
+        ParseCase{{"--max-steps", "5", "--each", "a.dat", "--"},
+                  With(Calls(5, {}), [](Invocation& i) { i.eachFiles = {"a.dat"}; })}));
 
 class CliUsageError : public ::testing::TestWithParam<Args> {};
 
