@@ -34,12 +34,6 @@ std::string ResultLines(const std::string& text) {
     return lines;
 }
 
-std::string OctalValue(std::int32_t value) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "0%o", static_cast<unsigned>(value & 0xFFFF));
-    return digits;
-}
-
 // How the commands print: where the results of find go (before the dump) and
 // the messages, with the prefix that names the file under --each.
 struct Printing {
@@ -92,7 +86,7 @@ private:
         } catch (const std::exception& e) {
             return Unhandled(e.what());
         } catch (...) {
-            return Unhandled("неизвестная ошибка");
+            return Unhandled(kUnknownErrorInLine);
         }
     }
 
@@ -143,9 +137,7 @@ private:
     Outcome Do(const BackCommand& back) {
         const std::uint64_t depth = emulator_.HistoryDepth();
         if (emulator_.StepBack(back.count)) return std::nullopt;
-        return Failure{ExitStatus::kOperationError, "Шаг назад невозможен: запрошено шагов назад " +
-                                                        std::to_string(back.count) + ", в истории команд " +
-                                                        std::to_string(depth)};
+        return Failure{ExitStatus::kOperationError, StepBackRefusedText(back.count, depth)};
     }
 
     Outcome Do(const BreakCommand& point) {
@@ -158,11 +150,9 @@ private:
         const bool word = expect.value < 0 || expect.value > 255;
         if (word ? ((actual ^ expect.value) & 0xFFFF) == 0 : actual == expect.value) return std::nullopt;
         ++summary_.failedExpectations;
-        std::string line =
-            "Не выполнено ожидание " + expect.text + ": фактическое значение " + std::to_string(actual);
         const std::string_view written = std::string_view(expect.text).substr(expect.text.find('=') + 1);
-        if (written.starts_with("0") || written.starts_with("-0")) line += " (" + OctalValue(actual) + ")";
-        Message(line);
+        Message(FailedExpectationText(expect.text, actual,
+                                      written.starts_with("0") || written.starts_with("-0")));
         return std::nullopt;
     }
 
@@ -259,8 +249,7 @@ public:
         }
         file_.open(invocation.traceFile, std::ios::binary | std::ios::trunc);
         if (!file_) {
-            failure_ = Failure{ExitStatus::kOperationError,
-                               "Ошибка открытия файла трассировки \"" + invocation.traceFile + "\""};
+            failure_ = Failure{ExitStatus::kOperationError, TraceFileRefusedText(invocation.traceFile)};
             return;
         }
         fileOutput_ = std::make_unique<Output>(&file_);
@@ -354,7 +343,7 @@ ExitStatus Execute(const Invocation& invocation, std::ostream& stream, std::ostr
                                               : ExecuteEach(invocation, out, err, trace);
     }
     if (!trace.Finish()) {
-        err << UnhandledErrorLine("не удалось записать трассировку") << '\n';
+        err << UnhandledErrorLine(kTraceNotWritten) << '\n';
         status = ExitStatus::kUnhandledError;
     }
     if (!out.Flush()) return ExitStatus::kUnhandledError;  // reported by RunCli
@@ -381,7 +370,7 @@ int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     // Output that did not reach its destination, on a full disk say, is no
     // success.
     if (!out.flush()) {
-        err << UnhandledErrorLine("не удалось записать результат") << '\n';
+        err << UnhandledErrorLine(kOutputNotWritten) << '\n';
         return static_cast<int>(ExitStatus::kUnhandledError);
     }
     return static_cast<int>(status);

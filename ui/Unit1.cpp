@@ -18,10 +18,12 @@
 #include "core/loader/test_file_list.h"
 #include "core/support/overloaded.h"
 #include "core/text/message_text.h"
+#include "core/text/window_text.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/application.h"
+#include "ui/core_text.h"
 #include "ui/debugger_window.h"
 #include "ui/file_dialog_look.h"
 #include "ui/form_look.h"
@@ -57,7 +59,7 @@ QFileDialog* NewOpenFileDialog(QWidget* parent, const QString& caption, const QS
     dialog->setObjectName(objectName);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({filter, QStringLiteral("Все файлы (*)")});
+    dialog->setNameFilters({filter, CoreText(kAllFilesFilter)});
     dialog->setDirectory(QDir::currentPath());
     UseRussianFileTexts(*dialog);
     return dialog;
@@ -250,12 +252,11 @@ void TForm1::ShowOperationError(const std::string& text) {
     if (text.empty()) {
         return;
     }
-    ShowModalBox(this, QMessageBox::Warning, QStringLiteral("Ошибка выполнения операции"), text,
-                 QMessageBox::Ok);
+    ShowModalBox(this, QMessageBox::Warning, CoreText(kOperationErrorCaption), text, QMessageBox::Ok);
 }
 
 void TForm1::ApplicationException(const std::string& message) {
-    const auto answer = ShowModalBox(this, QMessageBox::Critical, QStringLiteral("Необработанная ошибка"),
+    const auto answer = ShowModalBox(this, QMessageBox::Critical, CoreText(kUnhandledErrorCaption),
                                      UnhandledErrorText(message), QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
         QCoreApplication::quit();
@@ -264,7 +265,7 @@ void TForm1::ApplicationException(const std::string& message) {
 
 void TForm1::Button1Click() {
     popupMenu_->clear();
-    QAction* openEntry = popupMenu_->addAction(QStringLiteral("Открыть..."));
+    QAction* openEntry = popupMenu_->addAction(CoreText(kOpenEntry));
     openEntry->setProperty(kTagProperty, kOpenDialogTag);
     for (const std::string& name : ListTestFiles(".")) {
         QAction* entry = popupMenu_->addAction(MenuCaption(name));
@@ -304,8 +305,8 @@ void TForm1::N2Click() {
 
 QFileDialog& TForm1::OpenDialog1() {
     if (openDialog_ == nullptr) {
-        openDialog_ = NewOpenFileDialog(this, QString(), QStringLiteral("OpenDialog1"),
-                                        QStringLiteral("Файлы с тестами *.dat (*.dat)"));
+        openDialog_ =
+            NewOpenFileDialog(this, QString(), QStringLiteral("OpenDialog1"), CoreText(kTestFilesFilter));
         openDialog_->setOption(QFileDialog::HideNameFilterDetails);
     }
     return *openDialog_;
@@ -314,9 +315,8 @@ QFileDialog& TForm1::OpenDialog1() {
 // The open dialog of the assembler's sources, in the working directory.
 QFileDialog& TForm1::SourceDialog() {
     if (sourceDialog_ == nullptr) {
-        sourceDialog_ =
-            NewOpenFileDialog(this, QStringLiteral("Ассемблировать и загрузить"),
-                              QStringLiteral("SourceDialog"), QStringLiteral("Исходные тексты (*.vasm)"));
+        sourceDialog_ = NewOpenFileDialog(this, CoreText(kAssembleDialogTitle),
+                                          QStringLiteral("SourceDialog"), CoreText(kSourceFilesFilter));
     }
     return *sourceDialog_;
 }
@@ -379,7 +379,7 @@ void TForm1::Button5Click() {
     std::visit(Overloaded{
                    [](const SearchSkipped&) {},
                    [this](const SearchFound& found) {
-                       ShowModelessBox(this, QStringLiteral("Результаты поиска"), found.text);
+                       ShowModelessBox(this, CoreText(kSearchResultsCaption), found.text);
                    },
                    [this](const SearchRefused& refused) { ShowOperationError(refused.message); },
                    [this](const SearchFailed& failed) { ApplicationException(failed.message); },

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/text/message_text.h"
+#include "core/text/window_text.h"
+#include "ui/core_text.h"
 #include "ui/form_look.h"
 #include "ui/message_boxes.h"
 #include "ui/window_placement.h"
@@ -59,10 +61,7 @@ void TForm4::Button1Click() {
 }
 
 void TForm4::Button2Click() {
-    const std::string text = std::string("Программа создана в качестве курсового в конце первого курса")
-                                 .append(kMessageLineBreak)
-                                 .append("Она написана на языке C++20 с библиотекой окон Qt 6.");
-    ShowModalBox(this, QMessageBox::Information, QStringLiteral("О программе"), text, QMessageBox::Ok);
+    ShowModalBox(this, QMessageBox::Information, CoreText(kAboutCaption), AboutText(), QMessageBox::Ok);
 }
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include <exception>
 #include <utility>
 
+#include "core/text/message_text.h"
 #include "ui/form_look.h"
 #include "ui/keyboard.h"
 #include "ui/program_style.h"
@@ -72,7 +73,7 @@ std::string CurrentExceptionMessage() {
     } catch (const std::exception& error) {
         return error.what();
     } catch (...) {
-        return "Неизвестная ошибка";
+        return std::string(kUnknownErrorDescription);
     }
 }
 

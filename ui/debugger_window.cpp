@@ -9,6 +9,8 @@
 
 #include "core/text/debugging_text.h"
 #include "core/text/memory_text.h"
+#include "core/text/window_text.h"
+#include "ui/core_text.h"
 #include "ui/debugger_listing_model.h"
 #include "ui/form_look.h"
 #include "ui/program_animation.h"
@@ -41,20 +43,20 @@ void SetUpGrid(QTableView& grid, const int* widths, std::size_t count, int rows)
 }
 
 QString StopText(const RunReport& report, std::uint8_t sak) {
-    const QString cell = QString::fromStdString(AddressLabel(sak));
+    const std::string cell = AddressLabel(sak);
     switch (report.stop) {
         case RunStop::kHalt:
-            return QStringLiteral("Выполнена команда останова.");
+            return CoreText(kHaltStopText);
         case RunStop::kBreakpoint:
-            return QStringLiteral("Остановлено на точке останова в ячейке %1.").arg(cell);
+            return QString::fromStdString(BreakpointStopText(cell));
         case RunStop::kTargetCell:
-            return QStringLiteral("Достигнута ячейка курсора %1.").arg(cell);
+            return QString::fromStdString(TargetCellStopText(cell));
         case RunStop::kWatchpoint:
             return QString::fromStdString(WatchStopText(report.cell, report.writer));
         case RunStop::kStepBound:
             break;
     }
-    return QStringLiteral("Выполнение остановлено.");
+    return CoreText(kRunStoppedText);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <QLocale>
 #include <QTreeView>
 
+#include "core/text/window_text.h"
+#include "ui/core_text.h"
+
 namespace vorn {
 namespace {
 
@@ -29,7 +32,7 @@ public:
         }
         const QModelIndex source = mapToSource(index);
         if (index.column() == kTypeColumn && files->isDir(source)) {
-            return QStringLiteral("Папка");
+            return CoreText(kFolderType);
         }
         if (index.column() == kSizeColumn && !files->isDir(source)) {
             return SizeText(files->size(source));
@@ -40,7 +43,7 @@ public:
 private:
     static QString SizeText(qint64 bytes) {
         if (bytes < 1024) {
-            return QStringLiteral("%1 байт").arg(bytes);
+            return QString::fromStdString(SmallFileSizeText(bytes));
         }
         return QLocale(QLocale::Russian, QLocale::Russia)
             .formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
@@ -61,9 +64,9 @@ void UseRussianFileTexts(QFileDialog& dialog) {
     const auto fit = [&](int column, const QString& widest) {
         details->header()->resizeSection(column, metrics.horizontalAdvance(widest) + kColumnPadding);
     };
-    fit(kSizeColumn, QStringLiteral("1023,99 кБ"));
-    fit(kTypeColumn, QStringLiteral("Текстовый документ"));
-    fit(kDateColumn, QStringLiteral("Дата изменения"));
+    fit(kSizeColumn, CoreText(kWidestSizeText));
+    fit(kTypeColumn, CoreText(kWidestTypeText));
+    fit(kDateColumn, CoreText(kWidestDateText));
 }
 
 }  // namespace vorn

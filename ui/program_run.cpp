@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTimer>
 
+#include "core/text/window_text.h"
+#include "ui/core_text.h"
 #include "ui/window_placement.h"
 
 namespace vorn {
@@ -24,7 +26,7 @@ constexpr int kDialogWidth = 320;
 }  // namespace
 
 QString CountText(std::uint64_t steps) {
-    return QStringLiteral("Выполнено команд: %1").arg(QLocale().toString(qulonglong{steps}));
+    return CoreText(kExecutedCountPrefix) + QLocale().toString(qulonglong{steps});
 }
 
 ProgramRun::ProgramRun(QWidget* dialogParent) : dialogParent_(dialogParent) {}
@@ -65,8 +67,8 @@ bool ProgramRun::RunWithProgress(Emulator& emulator) {
     if (stopRequested_) {
         return false;
     }
-    QProgressDialog dialog(CountText(steps_), QStringLiteral("Остановить"), 0, 0, dialogParent_);
-    dialog.setWindowTitle(QStringLiteral("Выполнение программы"));
+    QProgressDialog dialog(CountText(steps_), CoreText(kStopRunButton), 0, 0, dialogParent_);
+    dialog.setWindowTitle(CoreText(kRunProgressCaption));
     dialog.setMinimumWidth(std::max(kDialogWidth, CaptionWidth(dialog.windowTitle())));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAutoReset(false);

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/text/window_text.h"
 #include "ui/Unit1.h"
+#include "ui/core_text.h"
 
 namespace vorn {
 namespace {
@@ -18,30 +20,17 @@ void Print(std::FILE* stream, const QString& text) {
 
 StartRequest Refusal(const QString& message) {
     return {StartRequest::Action::Refuse, std::nullopt,
-            QStringLiteral("vorn: %1\nПодробнее: vorn --help\n").arg(message)};
+            QString::fromStdString(VornRefusalText(message.toStdString()))};
 }
 
 }  // namespace
 
 QString StartHelpText() {
-    return QStringLiteral(
-        "Использование: vorn [ФАЙЛ]\n"
-        "Эмулятор учебной машины Vorn: загрузка тестовых файлов, выполнение программы\n"
-        "целиком или по шагам, окно памяти и регистров, поиск слова в памяти.\n"
-        "\n"
-        "  ФАЙЛ         тестовый файл (.dat), который загружается сразу после запуска,\n"
-        "               как если бы его выбрали в окне открытия файла; исходный текст\n"
-        "               на ассемблере (.vasm) ассемблируется и загружается\n"
-        "  -h, --help   показать эту справку и выйти\n"
-        "  --version    показать версию и выйти\n"
-        "\n"
-        "Без ФАЙЛА программа запускается с пустой памятью; список тестовых файлов\n"
-        "показывает файлы .dat рабочего каталога. Без графического экрана работает\n"
-        "vorn-cli (см. vorn-cli --help).\n");
+    return QString::fromStdString(VornHelpText());
 }
 
 QString StartVersionText() {
-    return QStringLiteral("vorn (эмулятор машины Vorn) %1\n").arg(QStringLiteral(VORN_VERSION));
+    return QString::fromStdString(VornVersionText(VORN_VERSION));
 }
 
 StartRequest ParseEarlyArguments(int argc, const char* const* argv) {
@@ -68,9 +57,9 @@ StartRequest ParseStartArguments(const QStringList& arguments) {
         if (!optionsEnd && argument == QLatin1String("--")) {
             optionsEnd = true;
         } else if (!optionsEnd && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            return Refusal(QStringLiteral("неизвестный параметр «%1»").arg(argument));
+            return Refusal(QString::fromStdString(UnknownVornOptionText(argument.toStdString())));
         } else if (request.file) {
-            return Refusal(QStringLiteral("можно открыть только один файл"));
+            return Refusal(CoreText(kVornOneFileOnly));
         } else {
             request.file = argument;
         }

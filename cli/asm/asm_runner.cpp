@@ -5,6 +5,7 @@
 
 #include "cli/asm/asm_arguments.h"
 #include "core/asm/assemble_file.h"
+#include "core/asm/source_messages.h"
 #include "core/asm/test_file_source.h"
 
 namespace vorn {
@@ -29,10 +30,8 @@ public:
     ErrorPrinter(const ErrorPrinter&) = delete;
     ErrorPrinter& operator=(const ErrorPrinter&) = delete;
 
-    void operator()(const SourceError& error) { Print(error, {}); }
-
-    // A warning: the place, "предупреждение: " and the message.
-    void Warn(const SourceError& warning) { Print(warning, "предупреждение: "); }
+    void operator()(const SourceError& error) { Print(error, SourceNote::kError); }
+    void Warn(const SourceError& warning) { Print(warning, SourceNote::kWarning); }
 
     void Flush() {
         err_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
@@ -40,15 +39,8 @@ public:
     }
 
 private:
-    void Print(const SourceError& error, std::string_view kind) {
-        buffer_ += source_;
-        buffer_ += ':';
-        buffer_ += std::to_string(error.line);
-        buffer_ += ':';
-        buffer_ += std::to_string(error.column);
-        buffer_ += ": ";
-        buffer_ += kind;
-        buffer_ += error.message;
+    void Print(const SourceError& error, SourceNote note) {
+        AppendSourceNoteLine(buffer_, source_, error, note);
         buffer_ += '\n';
         if (buffer_.size() >= kBufferSize) Flush();
     }

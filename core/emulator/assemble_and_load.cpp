@@ -2,6 +2,7 @@
 
 #include "core/asm/assemble_file.h"
 #include "core/asm/source_file.h"
+#include "core/asm/source_messages.h"
 #include "core/text/message_text.h"
 
 namespace vorn {
@@ -25,13 +26,10 @@ AssembleAndLoadOutcome AssembleAndLoad(Emulator& emulator, const std::string& so
 
 std::string AssembleErrorText(const std::string& sourceName, const AssembleAndLoadOutcome& outcome) {
     if (outcome.errorCount == 0) return outcome.failure.empty() ? std::string() : outcome.failure;
-    std::vector<std::string> lines{"Ошибки в исходном тексте «" + sourceName +
-                                   "» (всего: " + std::to_string(outcome.errorCount) + "):"};
-    for (const SourceError& error : outcome.errors)
-        lines.push_back("строка " + std::to_string(error.line) + ", столбец " + std::to_string(error.column) +
-                        ": " + error.message);
+    std::vector<std::string> lines{SourceErrorsHeading(sourceName, outcome.errorCount)};
+    for (const SourceError& error : outcome.errors) lines.push_back(SourceErrorListLine(error));
     if (outcome.errorCount > outcome.errors.size())
-        lines.push_back("… и ещё " + std::to_string(outcome.errorCount - outcome.errors.size()));
+        lines.push_back(MoreSourceErrorsLine(outcome.errorCount - outcome.errors.size()));
     return JoinMessageLines(lines);
 }
 

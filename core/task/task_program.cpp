@@ -5,6 +5,7 @@
 #include "core/asm/assembler.h"
 #include "core/asm/debug_info.h"
 #include "core/asm/source_file.h"
+#include "core/asm/source_messages.h"
 
 namespace vorn {
 namespace {
@@ -58,12 +59,12 @@ TaskProgram ProgramFromSource(std::string_view source, const std::string& name) 
     std::size_t count = 0;
     const AssemblyResult result = Assemble(source, [&](const SourceError& error) {
         if (++count > kTaskListedErrors) return;
-        listed += name + ':' + std::to_string(error.line) + ':' + std::to_string(error.column) + ": " +
-                  error.message + '\n';
+        AppendSourceNoteLine(listed, name, error);
+        listed += '\n';
     });
     if (result.program) return ProgramFromAssembly(*result.program);
     TaskProgram failed;
-    if (count > kTaskListedErrors) listed += "… и ещё " + std::to_string(count - kTaskListedErrors) + '\n';
+    if (count > kTaskListedErrors) listed += MoreSourceErrorsLine(count - kTaskListedErrors) + '\n';
     failed.failure = "программа не ассемблируется: " + listed;
     failed.failure.pop_back();
     return failed;

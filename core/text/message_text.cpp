@@ -1,5 +1,7 @@
 #include "core/text/message_text.h"
 
+#include <cstdio>
+
 namespace vorn {
 
 std::string JoinMessageLines(const std::vector<std::string>& lines) {
@@ -38,6 +40,26 @@ std::string UnhandledErrorLine(std::string_view errorMessage) {
 
 std::string StepLimitText(std::uint64_t maxSteps) {
     return "Достигнут предел числа шагов (" + std::to_string(maxSteps) + "): команда останова не выполнена";
+}
+
+std::string TraceFileRefusedText(std::string_view fileName) {
+    return "Ошибка открытия файла трассировки \"" + std::string(fileName) + "\"";
+}
+
+std::string FailedExpectationText(std::string_view expectation, std::int32_t actual, bool octal) {
+    std::string line = "Не выполнено ожидание " + std::string(expectation) + ": фактическое значение " +
+                       std::to_string(actual);
+    if (octal) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "0%o", static_cast<unsigned>(actual & 0xFFFF));
+        line += std::string(" (") + digits + ")";
+    }
+    return line;
+}
+
+std::string StepBackRefusedText(std::uint64_t requested, std::uint64_t depth) {
+    return "Шаг назад невозможен: запрошено шагов назад " + std::to_string(requested) +
+           ", в истории команд " + std::to_string(depth);
 }
 
 }  // namespace vorn

@@ -25,4 +25,24 @@ std::string UnhandledErrorLine(std::string_view errorMessage);
 // The headless runner's line for a run that reached its step bound.
 std::string StepLimitText(std::uint64_t maxSteps);
 
+// An error without a message of its own: as the description in the
+// unhandled-error box, and as the rest of the headless runner's line.
+inline constexpr std::string_view kUnknownErrorDescription = "Неизвестная ошибка";
+inline constexpr std::string_view kUnknownErrorInLine = "неизвестная ошибка";
+
+// What the headless runner could not write.
+inline constexpr std::string_view kTraceNotWritten = "не удалось записать трассировку";
+inline constexpr std::string_view kOutputNotWritten = "не удалось записать результат";
+
+// A trace file that cannot be opened.
+std::string TraceFileRefusedText(std::string_view fileName);
+
+// A failed expectation, as written (WHAT=VALUE), with the actual value, and
+// that value in octal too when the expectation was written in octal.
+std::string FailedExpectationText(std::string_view expectation, std::int32_t actual, bool octal);
+
+// Stepping back further than the history reaches: the steps asked for and
+// the instructions the history holds.
+std::string StepBackRefusedText(std::uint64_t requested, std::uint64_t depth);
+
 }  // namespace vorn

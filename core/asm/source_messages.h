@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/asm/assembler.h"
+
+namespace vorn {
+
+// The texts that report a source's errors and warnings: every face writes
+// them through these, so that a fault reads the same wherever it is shown.
+
+// An error stops the assembly; a warning does not.
+enum class SourceNote { kError, kWarning };
+
+// One line as vorn-asm writes it, the way compilers do:
+// "FILE:LINE:COLUMN: message", a warning with "предупреждение: " before its
+// message. Appended to out, without a line end.
+void AppendSourceNoteLine(std::string& out, std::string_view file, const SourceError& error,
+                          SourceNote note = SourceNote::kError);
+
+// The same error in a list under a heading that names the file:
+// "строка LINE, столбец COLUMN: message".
+std::string SourceErrorListLine(const SourceError& error);
+
+// The heading of that list: "Ошибки в исходном тексте «FILE» (всего: N):".
+std::string SourceErrorsHeading(std::string_view file, std::size_t count);
+
+// The line that ends a list cut short: "… и ещё N".
+std::string MoreSourceErrorsLine(std::size_t left);
+
+}  // namespace vorn

@@ -1,0 +1,52 @@
+#include "core/text/window_text.h"
+
+#include "core/text/message_text.h"
+
+namespace vorn {
+
+std::string AboutText() {
+    return JoinMessageLines({"Программа создана в качестве курсового в конце первого курса",
+                             "Она написана на языке C++20 с библиотекой окон Qt 6."});
+}
+
+std::string SmallFileSizeText(std::int64_t bytes) {
+    return std::to_string(bytes) + " байт";
+}
+
+std::string BreakpointStopText(std::string_view cellLabel) {
+    return "Остановлено на точке останова в ячейке " + std::string(cellLabel) + ".";
+}
+
+std::string TargetCellStopText(std::string_view cellLabel) {
+    return "Достигнута ячейка курсора " + std::string(cellLabel) + ".";
+}
+
+std::string VornHelpText() {
+    return "Использование: vorn [ФАЙЛ]\n"
+           "Эмулятор учебной машины Vorn: загрузка тестовых файлов, выполнение программы\n"
+           "целиком или по шагам, окно памяти и регистров, поиск слова в памяти.\n"
+           "\n"
+           "  ФАЙЛ         тестовый файл (.dat), который загружается сразу после запуска,\n"
+           "               как если бы его выбрали в окне открытия файла; исходный текст\n"
+           "               на ассемблере (.vasm) ассемблируется и загружается\n"
+           "  -h, --help   показать эту справку и выйти\n"
+           "  --version    показать версию и выйти\n"
+           "\n"
+           "Без ФАЙЛА программа запускается с пустой памятью; список тестовых файлов\n"
+           "показывает файлы .dat рабочего каталога. Без графического экрана работает\n"
+           "vorn-cli (см. vorn-cli --help).\n";
+}
+
+std::string VornVersionText(std::string_view version) {
+    return "vorn (эмулятор машины Vorn) " + std::string(version) + "\n";
+}
+
+std::string VornRefusalText(std::string_view reason) {
+    return "vorn: " + std::string(reason) + "\nПодробнее: vorn --help\n";
+}
+
+std::string UnknownVornOptionText(std::string_view option) {
+    return "неизвестный параметр «" + std::string(option) + "»";
+}
+
+}  // namespace vorn

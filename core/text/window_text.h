@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// The texts that the windows show beside those of their forms: box
+// captions, the open dialogs, the run's progress, how a run stopped, the
+// About box, the file dialog's Russian sizes and types, and vorn's command
+// line. The windows only show them.
+
+// Captions of the message boxes.
+inline constexpr std::string_view kOperationErrorCaption = "Ошибка выполнения операции";
+inline constexpr std::string_view kUnhandledErrorCaption = "Необработанная ошибка";
+inline constexpr std::string_view kSearchResultsCaption = "Результаты поиска";
+inline constexpr std::string_view kAboutCaption = "О программе";
+
+// The About box's message, its lines joined by the message line break.
+std::string AboutText();
+
+// The open dialogs: the main window's pop-up entry, titles and file filters.
+inline constexpr std::string_view kOpenEntry = "Открыть...";
+inline constexpr std::string_view kTestFilesFilter = "Файлы с тестами *.dat (*.dat)";
+inline constexpr std::string_view kAssembleDialogTitle = "Ассемблировать и загрузить";
+inline constexpr std::string_view kSourceFilesFilter = "Исходные тексты (*.vasm)";
+inline constexpr std::string_view kAllFilesFilter = "Все файлы (*)";
+
+// The file dialog's details: a folder's type, a small file's size, and the
+// widest texts of the size, type and date columns.
+inline constexpr std::string_view kFolderType = "Папка";
+std::string SmallFileSizeText(std::int64_t bytes);
+inline constexpr std::string_view kWidestSizeText = "1023,99 кБ";
+inline constexpr std::string_view kWidestTypeText = "Текстовый документ";
+inline constexpr std::string_view kWidestDateText = "Дата изменения";
+
+// The progress of a long run: its caption, its button, and the count before
+// the executed instructions, which the window writes in the user's digit grouping.
+inline constexpr std::string_view kRunProgressCaption = "Выполнение программы";
+inline constexpr std::string_view kStopRunButton = "Остановить";
+inline constexpr std::string_view kExecutedCountPrefix = "Выполнено команд: ";
+
+// How the last run stopped, in the debugger window; the cell as the memory
+// window labels it.
+inline constexpr std::string_view kHaltStopText = "Выполнена команда останова.";
+std::string BreakpointStopText(std::string_view cellLabel);
+std::string TargetCellStopText(std::string_view cellLabel);
+inline constexpr std::string_view kRunStoppedText = "Выполнение остановлено.";
+
+// vorn's command line: its help, its version line, and a refused argument
+// list (an unknown option, or more than one file).
+std::string VornHelpText();
+std::string VornVersionText(std::string_view version);
+std::string VornRefusalText(std::string_view reason);
+std::string UnknownVornOptionText(std::string_view option);
+inline constexpr std::string_view kVornOneFileOnly = "можно открыть только один файл";
+
+}  // namespace vorn
