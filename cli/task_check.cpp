@@ -138,7 +138,7 @@ int Check(const CheckRequest& request, std::ostream& stream, std::ostream& err) 
     }
     if (request.form == ReportForm::kText) out.Append(ClassSummary(checked));
     if (!out.Flush() || !stream.flush()) {
-        err << UnhandledErrorLine("не удалось записать результат") << '\n';
+        err << UnhandledErrorLine(kOutputNotWritten) << '\n';
         return static_cast<int>(ExitStatus::kUnhandledError);
     }
     return static_cast<int>(allPassed ? ExitStatus::kSuccess : ExitStatus::kExpectationFailed);
