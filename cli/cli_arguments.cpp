@@ -71,29 +71,10 @@ constexpr std::string_view kUsage =
     "2 - неправильные аргументы, 3 - достигнут предел числа шагов,\n"
     "4 - необработанная ошибка, 5 - не выполнено ожидание.\n";
 
-// Raised inside the parser for the first fault; ParseArguments turns it
-// into its UsageError.
-struct Refusal {
-    std::string reason;
-};
+using Refusal = ArgumentRefusal;
 
 std::string Quoted(std::string_view s) {
-    return "«" + std::string(s) + "»";
-}
-
-// Only the digits 0 to 9: no sign, no blank; leading zeros allowed.
-bool IsDecimal(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The value of a decimal text, or nothing when it is none or too large.
-template <class T>
-std::optional<T> DecimalValue(std::string_view s) {
-    T value{};
-    if (!IsDecimal(s)) return std::nullopt;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-    return value;
+    return QuotedArgument(s);
 }
 
 std::uint64_t StepCount(std::string_view s, std::string_view what) {
@@ -212,9 +193,9 @@ BackToWriteCommand WriteTargetOf(std::string_view text) {
     throw Refusal{"неправильная цель " + Quoted(text) + ": нужна ячейка M0..M255 или регистр R1, R2, RP"};
 }
 
-class Parser {
+class Parser : ArgumentCursor {
 public:
-    explicit Parser(std::span<const std::string_view> args) : args_(args) {}
+    explicit Parser(std::span<const std::string_view> args) : ArgumentCursor(args) {}
 
     ParsedArguments Parse() {
         Invocation invocation;
@@ -232,15 +213,6 @@ public:
     }
 
 private:
-    bool AtEnd() const { return pos_ == args_.size(); }
-    std::string_view Peek() const { return args_[pos_]; }
-    std::string_view Next() { return args_[pos_++]; }
-
-    std::string_view Required(std::string_view missing) {
-        if (AtEnd()) throw Refusal{std::string(missing)};
-        return Next();
-    }
-
     // The next argument when it is a decimal number, which only an optional
     // count or cell can be: no command name is one.
     std::optional<std::string_view> OptionalNumber() {
@@ -325,19 +297,12 @@ private:
                           std::to_string(disasm.from)};
         return disasm;
     }
-
-    std::span<const std::string_view> args_;
-    std::size_t pos_ = 0;
 };
 
 }  // namespace
 
 ParsedArguments ParseArguments(std::span<const std::string_view> args) {
-    try {
-        return Parser(args).Parse();
-    } catch (const Refusal& refusal) {
-        return UsageError{refusal.reason};
-    }
+    return ParseRefusable<ParsedArguments>([args] { return Parser(args).Parse(); });
 }
 
 std::string_view UsageText() {

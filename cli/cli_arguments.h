@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/machine/instruction_cycle.h"
+#include "core/support/argument_kit.h"
 
 namespace vorn {
 
@@ -100,13 +101,6 @@ struct Invocation {
     std::vector<std::string> eachFiles;  // --each: the files, one fresh machine each
     bool dumps = false;                  // --each: a dump after each summary line
     bool operator==(const Invocation&) const = default;
-};
-
-struct HelpRequest {};
-
-// What is wrong with the argument list, in one line for the user.
-struct UsageError {
-    std::string reason;
 };
 
 using ParsedArguments = std::variant<Invocation, HelpRequest, UsageError>;

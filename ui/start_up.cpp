@@ -4,8 +4,11 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/support/argument_kit.h"
 #include "core/text/window_text.h"
 #include "ui/Unit1.h"
 #include "ui/core_text.h"
@@ -50,19 +53,26 @@ StartRequest ParseEarlyArguments(int argc, const char* const* argv) {
 }
 
 StartRequest ParseStartArguments(const QStringList& arguments) {
+    std::vector<std::string> texts;
+    for (qsizetype i = 1; i < arguments.size(); ++i) texts.push_back(arguments[i].toStdString());
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
     StartRequest request;
     bool optionsEnd = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (!optionsEnd && argument == QLatin1String("--")) {
-            optionsEnd = true;
-        } else if (!optionsEnd && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            return Refusal(QString::fromStdString(UnknownVornOptionText(argument.toStdString())));
-        } else if (request.file) {
-            return Refusal(CoreText(kVornOneFileOnly));
-        } else {
-            request.file = argument;
+    try {
+        for (ArgumentCursor cursor(views); !cursor.AtEnd();) {
+            const std::string_view argument = cursor.Next();
+            if (!optionsEnd && argument == "--") {
+                optionsEnd = true;
+            } else if (!optionsEnd && argument.starts_with('-') && argument.size() > 1) {
+                throw ArgumentRefusal{UnknownVornOptionText(argument)};
+            } else if (request.file) {
+                throw ArgumentRefusal{std::string(kVornOneFileOnly)};
+            } else {
+                request.file = QString::fromStdString(std::string(argument));
+            }
         }
+    } catch (const ArgumentRefusal& refusal) {
+        return Refusal(QString::fromStdString(refusal.reason));
     }
     return request;
 }

@@ -29,20 +29,18 @@ constexpr std::string_view kUsage =
     "Коды завершения: 0 - файл записан, 1 - ошибки в исходном тексте или при\n"
     "чтении и записи файлов, 2 - неправильные аргументы.\n";
 
-std::string Quoted(std::string_view s) {
-    return "«" + std::string(s) + "»";
-}
+using Refusal = ArgumentRefusal;
 
-struct Refusal {
-    std::string reason;
-};
+std::string Quoted(std::string_view s) {
+    return QuotedArgument(s);
+}
 
 AsmArguments Parse(std::span<const std::string_view> args) {
     AsmInvocation invocation;
     std::optional<std::string> input, output;
     bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
+    for (ArgumentCursor cursor(args); !cursor.AtEnd();) {
+        const std::string_view arg = cursor.Next();
         if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
             if (input) throw Refusal{"лишний аргумент " + Quoted(arg) + ": входной файл только один"};
             input = std::string(arg);
@@ -50,8 +48,7 @@ AsmArguments Parse(std::span<const std::string_view> args) {
             optionsEnded = true;
         } else if (arg == "-o") {
             if (output) throw Refusal{"параметр -o задан дважды"};
-            if (++i == args.size()) throw Refusal{"параметру -o не хватает имени файла"};
-            output = std::string(args[i]);
+            output = std::string(cursor.Required("параметру -o не хватает имени файла"));
         } else if (arg == "--help") {
             return HelpRequest{};
         } else if (arg == "--listing") {
@@ -75,11 +72,7 @@ AsmArguments Parse(std::span<const std::string_view> args) {
 }  // namespace
 
 AsmArguments ParseAsmArguments(std::span<const std::string_view> args) {
-    try {
-        return Parse(args);
-    } catch (const Refusal& refusal) {
-        return UsageError{refusal.reason};
-    }
+    return ParseRefusable<AsmArguments>([args] { return Parse(args); });
 }
 
 std::string_view AsmUsageText() {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "cli/cli_arguments.h"
+#include "core/support/argument_kit.h"
 
 namespace vorn {
 
@@ -19,7 +19,7 @@ struct AsmInvocation {
     bool operator==(const AsmInvocation&) const = default;
 };
 
-// A request for help and a refused argument list, as vorn-cli has them.
+// A request for help and a refused argument list, as every program has them.
 using AsmArguments = std::variant<AsmInvocation, HelpRequest, UsageError>;
 
 // Checks the whole argument list (program name excluded).

@@ -1,5 +1,6 @@
 #include "core/text/window_text.h"
 
+#include "core/support/argument_kit.h"
 #include "core/text/message_text.h"
 
 namespace vorn {
@@ -46,7 +47,7 @@ std::string VornRefusalText(std::string_view reason) {
 }
 
 std::string UnknownVornOptionText(std::string_view option) {
-    return "неизвестный параметр «" + std::string(option) + "»";
+    return "неизвестный параметр " + QuotedArgument(option);
 }
 
 }  // namespace vorn
