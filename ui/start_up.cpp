@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/support/argument_kit.h"
+#include "core/text/usage_text.h"
 #include "core/text/window_text.h"
 #include "ui/Unit1.h"
 #include "ui/core_text.h"
@@ -29,7 +30,7 @@ StartRequest Refusal(const QString& message) {
 }  // namespace
 
 QString StartHelpText() {
-    return QString::fromStdString(VornHelpText());
+    return CoreText(kVornUsage);
 }
 
 QString StartVersionText() {

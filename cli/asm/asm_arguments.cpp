@@ -3,31 +3,10 @@
 #include <optional>
 
 #include "core/asm/source_file.h"
+#include "core/text/usage_text.h"
 
 namespace vorn {
 namespace {
-
-constexpr std::string_view kUsage =
-    "Использование: vorn-asm ИСХОДНЫЙ_ТЕКСТ [-o ТЕСТОВЫЙ_ФАЙЛ] [--listing]\n"
-    "               vorn-asm --disassemble ТЕСТОВЫЙ_ФАЙЛ [-o ИСХОДНЫЙ_ТЕКСТ]\n"
-    "Переводит исходный текст на языке ассемблера машины Vorn (.vasm) в тестовый\n"
-    "файл (.dat), который загружают эмулятор и vorn-cli, а с --disassemble -\n"
-    "тестовый файл в исходный текст.\n"
-    "\n"
-    "Параметры:\n"
-    "  -o ФАЙЛ                 куда записать результат (по умолчанию - имя\n"
-    "                          входного файла с расширением .dat, а с\n"
-    "                          --disassemble - с расширением .vasm)\n"
-    "  --listing               вывести рядом адреса, восьмеричные слова и строки\n"
-    "                          исходного текста\n"
-    "  --disassemble           перевести тестовый файл в исходный текст\n"
-    "  --help                  показать эту справку\n"
-    "  --                      дальше только имена файлов\n"
-    "\n"
-    "Ошибки исходного текста выводятся строками ФАЙЛ:СТРОКА:СТОЛБЕЦ: сообщение;\n"
-    "при ошибках выходной файл не записывается и не меняется.\n"
-    "Коды завершения: 0 - файл записан, 1 - ошибки в исходном тексте или при\n"
-    "чтении и записи файлов, 2 - неправильные аргументы.\n";
 
 using Refusal = ArgumentRefusal;
 
@@ -76,7 +55,7 @@ AsmArguments ParseAsmArguments(std::span<const std::string_view> args) {
 }
 
 std::string_view AsmUsageText() {
-    return kUsage;
+    return kVornAsmUsage;
 }
 
 }  // namespace vorn

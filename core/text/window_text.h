@@ -48,9 +48,8 @@ std::string BreakpointStopText(std::string_view cellLabel);
 std::string TargetCellStopText(std::string_view cellLabel);
 inline constexpr std::string_view kRunStoppedText = "Выполнение остановлено.";
 
-// vorn's command line: its help, its version line, and a refused argument
-// list (an unknown option, or more than one file).
-std::string VornHelpText();
+// vorn's command line: its version line, and a refused argument list (an
+// unknown option, or more than one file); its help is in usage_text.h.
 std::string VornVersionText(std::string_view version);
 std::string VornRefusalText(std::string_view reason);
 std::string UnknownVornOptionText(std::string_view option);
