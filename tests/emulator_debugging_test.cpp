@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/emulator/emulator.h"
+#include "core/emulator/hand_input.h"
 #include "tests/support/emulator_fixture.h"
 #include "tests/support/machine_states.h"
 
@@ -541,6 +542,60 @@ TEST_F(EmulatorTest, StatisticsCountTheLastRunAndOnlyIt) {
     OperationCounts expected{};
     expected[3] = expected[2] = expected[12] = 3;
     EXPECT_EQ(statistics->operations, expected);
+}
+
+// --- The text of a hand edit --------------------------------------------------
+
+struct InputCase {
+    const char* text;
+    std::optional<std::uint16_t> value;
+    std::size_t column;  // of the error
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class CellInputs : public ::testing::TestWithParam<InputCase> {};
+
+// Cells 0 to 7 as the bases: cell 3 holds 64, so that 70 is 3 + 6.
+TEST_P(CellInputs, GiveTheWordOrTheErrorWhereTyped) {
+    const InputCase& c = GetParam();
+    MachineState state;
+    state.Memory[3] = 64;
+    const HandInput input = CellInput(c.text, state);
+    EXPECT_EQ(input.value, c.value) << input.error;
+    EXPECT_EQ(input.value.has_value(), input.error.empty()) << input.error;
+    if (!c.value) {
+        EXPECT_EQ(input.column, c.column) << input.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CellInputs,
+    ::testing::Values(InputCase{"5", 5, 0}, InputCase{"-5", 0xFFFB, 0}, InputCase{"  7 ", 7, 0},
+                      InputCase{"0234", 0234, 0}, InputCase{"-0100000", 0x8000, 0},
+                      InputCase{"65535", 0xFFFF, 0}, InputCase{"-32768", 0x8000, 0}, InputCase{"0", 0, 0},
+                      InputCase{"LD R1, 24", 010030, 0}, InputCase{"ld r1, 24", 010030, 0},
+                      InputCase{"LD R1, 70", 0x1306, 0}, InputCase{"ST R2, [1, 2, 3]", 024503, 0},
+                      InputCase{"HLT", 0, 0}, InputCase{"JMP 17(2)", 0xC051, 0},
+                      InputCase{"65536", std::nullopt, 1}, InputCase{"-32769", std::nullopt, 1},
+                      InputCase{" 08", std::nullopt, 2}, InputCase{"", std::nullopt, 0},
+                      InputCase{"   ", std::nullopt, 0}, InputCase{"LD R1, 200", std::nullopt, 8},
+                      InputCase{"LD R3, 5", std::nullopt, 4}, InputCase{"FOO", std::nullopt, 1},
+                      InputCase{"5x", std::nullopt, 1}));
+
+TEST(RegisterInputs, KeepToWhatTheRegisterHolds) {
+    const MachineState state;
+    EXPECT_EQ(RegisterInput("255", RegisterName::kSAK, state).value, 255);
+    EXPECT_EQ(RegisterInput("0377", RegisterName::kRA, state).value, 255);
+    EXPECT_FALSE(RegisterInput("256", RegisterName::kPC, state).value);
+    EXPECT_FALSE(RegisterInput("-1", RegisterName::kSAK, state).value);
+    EXPECT_FALSE(RegisterInput("HLT", RegisterName::kSAK, state).value) << "no instruction in an address";
+    EXPECT_EQ(RegisterInput("7", RegisterName::kRP, state).value, 7);
+    EXPECT_FALSE(RegisterInput("8", RegisterName::kRP, state).value);
+    EXPECT_EQ(RegisterInput("-1", RegisterName::kR2, state).value, 0xFFFF);
+    EXPECT_EQ(RegisterInput("LD R1, 24", RegisterName::kRK, state).value, 010030);
 }
 
 }  // namespace
