@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QBrush>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -37,6 +38,7 @@ const QStringList kDebugEntries = {"StepBackEntry",   "RunToCursorEntry",      "
                                    "BreakpointEntry", "ClearBreakpointsEntry", "DebuggerEntry"};
 const QString kBreakpointMark = QStringLiteral("\u25CF");
 const QString kSakMark = QStringLiteral("\u25B6");
+const QString kWatchMark = QStringLiteral("\u25C6");
 
 }  // namespace
 
@@ -295,6 +297,115 @@ private slots:
         QVERIFY2(StopLine().startsWith(stop + " Выполнено команд: "), qPrintable(StopLine()));
         QCOMPARE(ListingText(sak, 0).endsWith(kSakMark), true);
         QCOMPARE(session_->Grid()->selectionModel()->selectedRows().front().row(), sak);
+    }
+
+    void watchpointsStopEveryWayOfRunningAndAreMarked_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addRow("Run") << "N5";
+        QTest::addRow("to the cursor") << "RunToCursorEntry";
+        QTest::addRow("animation") << "AnimateEntry";
+    }
+
+    // The counting loop writes cell 21 from cell 9, and the run stops right
+    // after it, whatever the cursor.
+    void watchpointsStopEveryWayOfRunningAndAreMarked() {
+        QFETCH(QString, command);
+        session_->Load(kCountingLoop);
+        ShowDebugger();
+        SetSpeed(1000);
+        emit Debugger().watchpointToggled(21);
+        QVERIFY(ListingText(21, 0).contains(kWatchMark));
+        SelectListingRow(8);
+        Entry(command)->trigger();
+        QTRY_VERIFY(!Animating());
+        QCOMPARE(int{Form1().State().SAK}, 10);
+        QCOMPARE(int{Form1().State().Memory[21]}, 1);
+        QVERIFY2(
+            StopLine().startsWith("Остановлено после записи в ячейку 15 (21) командой из ячейки 09 (9)."),
+            qPrintable(StopLine()));
+        QCOMPARE(Debugger().findChild<QLabel*>("StatisticsLabel")->text(),
+                 QString("Последний запуск, команд: 2 (ST 1, ADD 1)."));
+        emit Debugger().watchpointToggled(21);
+        QVERIFY(!ListingText(21, 0).contains(kWatchMark));
+    }
+
+    // F2 edits the word of the current row: a number or an instruction;
+    // an error keeps the editor open with the error, Escape drops it; step
+    // back undoes an edit.
+    void wordsAreEditedInPlaceAndStepBackUndoesThem() {
+        session_->Load(kCopyProgram);
+        ShowDebugger();
+        const auto edit = [this](int row, int column, const QString& text) {
+            QTRY_VERIFY(Listing()->findChildren<QLineEdit*>().isEmpty());  // the last editor has gone
+            Listing()->setCurrentIndex(Listing()->model()->index(row, column));
+            QTest::keyClick(Listing(), Qt::Key_F2);
+            auto* editor = Listing()->findChild<QLineEdit*>();
+            QVERIFY(editor != nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+        };
+        edit(12, 2, "-5");  // the editor hands its text on once back in the event loop
+        QTRY_COMPARE(session_->GridText(12, 8), QString("-5"));
+        QVERIFY(GridMarked(12));
+        QVERIFY(ListingMarked(12));
+        edit(13, 3, "LD R1, 24");
+        QTRY_COMPARE(ListingText(13, 2), QString("010030"));
+        QVERIFY(Entry("StepBackEntry")->isEnabled());
+
+        edit(14, 2, "LD R1, 999");
+        auto* editor = Listing()->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr && editor->isVisible());
+        QVERIFY2(!editor->toolTip().isEmpty(), "the error stands at the editor");
+        QCOMPARE(editor->cursorPosition(), 7);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(Listing()->findChildren<QLineEdit*>().isEmpty());
+        QCOMPARE(int{Form1().State().Memory[14]}, 0);
+
+        Entry("StepBackEntry")->trigger();
+        QCOMPARE(ListingText(13, 2), QString("000000"));
+        Entry("StepBackEntry")->trigger();
+        QCOMPARE(session_->GridText(12, 8), QString("511"));
+        QVERIFY(!Entry("StepBackEntry")->isEnabled());
+    }
+
+    // Back to the writer of a cell, from the listing's context menu; a cell
+    // that nothing wrote leaves the machine as it is and says so.
+    void backToTheWriterFromTheContextMenu() {
+        session_->Load(kCopyProgram);
+        ShowDebugger();
+        session_->Control<QPushButton>("Button2")->click();
+        QCOMPARE(int{Form1().State().SAK}, 11);
+        const auto choose = [this](int row, const QString& entry) {
+            bool chosen = false;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, this, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (menu == nullptr) return;
+                for (QAction* action : menu->actions()) {
+                    if (action->text() == entry) {
+                        chosen = true;
+                        menu->setActiveAction(action);
+                        QTest::keyClick(menu, Qt::Key_Return);
+                    }
+                }
+            });
+            poll.start(5);
+            const QRect cell = Listing()->visualRect(Listing()->model()->index(row, 1));
+            emit Listing()->customContextMenuRequested(cell.center());
+            QVERIFY(chosen);
+        };
+        Listing()->scrollToTop();
+        choose(14, "Назад к записи в ячейку");
+        QCOMPARE(StopLine(), QString("В истории нет команды, которая записала ячейку 0E (14)."));
+        QCOMPARE(int{Form1().State().SAK}, 11);
+        choose(13, "Назад к записи в ячейку");
+        QCOMPARE(int{Form1().State().SAK}, 9);
+        QCOMPARE(int{Form1().State().Memory[13]}, 0);
+        choose(13, "Остановиться при записи");
+        QVERIFY(ListingText(13, 0).contains(kWatchMark));
+        session_->Control<QPushButton>("Button2")->click();
+        QCOMPARE(int{Form1().State().SAK}, 10);
     }
 
     void keysWorkInTheDebuggerWindow() {

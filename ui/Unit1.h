@@ -99,6 +99,9 @@ private:
     void ClearBreakpointsClick();
     void DebuggerClick();
     void ToggleBreakpoint(std::uint8_t cell);
+    void ToggleWatchpoint(std::uint8_t cell);
+    void BackToWrite(std::uint8_t cell);
+    void EditCell(std::uint8_t cell, std::uint16_t word);
     void StopAnimation();
     void AnimationEnded(const RunReport& report);
     void ShowChanges();

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "core/text/debugging_text.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/debugger_window.h"
@@ -23,6 +24,12 @@ void TForm1::AttachDebugger(DebuggerWindow* debugger) {
     connect(debugger_, &DebuggerWindow::animationSpeedChanged, &animation_, &ProgramAnimation::SetSpeed);
     connect(debugger_, &DebuggerWindow::breakpointToggled, this,
             [this](std::uint8_t cell) { GuardedCall([&] { ToggleBreakpoint(cell); }); });
+    connect(debugger_, &DebuggerWindow::watchpointToggled, this,
+            [this](std::uint8_t cell) { GuardedCall([&] { ToggleWatchpoint(cell); }); });
+    connect(debugger_, &DebuggerWindow::backToWriteRequested, this,
+            [this](std::uint8_t cell) { GuardedCall([&] { BackToWrite(cell); }); });
+    connect(debugger_, &DebuggerWindow::cellEdited, this,
+            [this](std::uint8_t cell, std::uint16_t word) { GuardedCall([&] { EditCell(cell, word); }); });
     debugger_->Refresh(emulator_, ShownChanges());
 }
 
@@ -114,6 +121,30 @@ void TForm1::ToggleBreakpoint(std::uint8_t cell) {
     UpdateDebugCommands();
 }
 
+void TForm1::ToggleWatchpoint(std::uint8_t cell) {
+    emulator_.ToggleWatchpoint(cell);
+    debugger_->Refresh(emulator_, ShownChanges());
+}
+
+// Back to just before the last instruction that wrote the cell, as a step
+// back is; when none in the history did, the debugger says so.
+void TForm1::BackToWrite(std::uint8_t cell) {
+    StopAnimation();
+    if (!emulator_.BackToWrite(WriteTarget::Cell(cell))) {
+        debugger_->ShowRefusal(NoCellWriterText(cell));
+        return;
+    }
+    ShowMachineAfterRun();
+}
+
+// A word typed into the debugger's listing: a hand edit, which step back undoes.
+void TForm1::EditCell(std::uint8_t cell, std::uint16_t word) {
+    StopAnimation();
+    emulator_.SetCell(cell, static_cast<Word>(word));
+    memoryWindow_->RefreshMemoryView(State());
+    ShowChanges();
+}
+
 void TForm1::StopAnimation() {
     animation_.Stop();
 }
@@ -140,6 +171,7 @@ void TForm1::ShowChanges() {
 
 void TForm1::ShowRunStop(const RunReport& report) {
     debugger_->ShowRunStop(report, State().SAK);
+    debugger_->ShowStatistics(emulator_.LastRunStatistics());
 }
 
 void TForm1::SetDebugCommands(bool programLoaded) {

@@ -10,8 +10,10 @@
 namespace vorn {
 namespace {
 
-// The marks of the listing: a red disc at a breakpoint, an arrow at SAK.
+// The marks of the listing: a red disc at a breakpoint, a diamond at a
+// watched cell, an arrow at SAK.
 const QString kBreakpointMark = QStringLiteral("\u25CF");
+const QString kWatchMark = QStringLiteral("\u25C6");
 const QString kSakMark = QStringLiteral("\u25B6");
 const QColor kBreakpointColour(0xC0, 0x10, 0x10);
 
@@ -58,7 +60,12 @@ QVariant DebuggerListingModel::data(const QModelIndex& index, int role) const {
                     return rows_[cell].instructionText;
             }
         case Qt::ForegroundRole:
-            if (index.column() == kMarkColumn && breakpoints_.test(cell)) return QBrush(kBreakpointColour);
+            if (index.column() == kMarkColumn && (breakpoints_.test(cell) || watchpoints_.test(cell)))
+                return QBrush(kBreakpointColour);
+            return {};
+        case Qt::EditRole:
+            if (index.column() == kWordColumn) return QStringLiteral("0") + rows_[cell].wordText;
+            if (index.column() == kInstructionColumn) return rows_[cell].instructionText;
             return {};
         case Qt::BackgroundRole:
             if (changed_.test(cell)) return QBrush(ChangeMarkColour());
@@ -68,13 +75,24 @@ QVariant DebuggerListingModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+// The word and the instruction are edited in place; the new word goes to
+// whoever owns the machine, which shows it at the next refresh.
 Qt::ItemFlags DebuggerListingModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    const bool editable = index.column() == kWordColumn || index.column() == kInstructionColumn;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
+}
+
+bool DebuggerListingModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    emit wordEdited(static_cast<std::uint8_t>(index.row()), static_cast<std::uint16_t>(value.toUInt()));
+    return true;
 }
 
 QString DebuggerListingModel::MarkText(std::size_t cell) const {
     QString mark;
     if (breakpoints_.test(cell)) mark += kBreakpointMark;
+    if (watchpoints_.test(cell)) mark += kWatchMark;
     if (cell == sak_) mark += kSakMark;
     return mark;
 }
@@ -88,7 +106,8 @@ void DebuggerListingModel::WriteWord(std::size_t cell, std::uint16_t word) {
 
 void DebuggerListingModel::Show(const Emulator& emulator, const std::bitset<kMemoryCells>& changed) {
     const MachineState& state = emulator.State();
-    std::bitset<kMemoryCells> repaint = (breakpoints_ ^ emulator.Breakpoints()) | (changed_ ^ changed);
+    std::bitset<kMemoryCells> repaint = (breakpoints_ ^ emulator.Breakpoints()) |
+                                        (watchpoints_ ^ emulator.Watchpoints()) | (changed_ ^ changed);
     for (std::size_t cell = 0; cell < rows_.size(); ++cell) {
         const std::uint16_t word = Pattern(state.Memory[cell]);
         if (word != rows_[cell].word) {
@@ -99,6 +118,7 @@ void DebuggerListingModel::Show(const Emulator& emulator, const std::bitset<kMem
     repaint.set(sak_);
     repaint.set(state.SAK);
     breakpoints_ = emulator.Breakpoints();
+    watchpoints_ = emulator.Watchpoints();
     changed_ = changed;
     sak_ = state.SAK;
     ForEachRowRun(repaint, [this](int first, int last) {

@@ -13,9 +13,12 @@
 namespace vorn {
 
 // The program listing of the debugger: one row a cell, with a mark column
-// (the breakpoint and the cell SAK addresses), the address, the word in octal
-// and its instruction text. Rows whose words the last command changed carry
-// the change mark. Read-only; a refresh repaints only the rows that differ.
+// (the breakpoint, the watchpoint and the cell SAK addresses), the address,
+// the word in octal and its instruction text. Rows whose words the last
+// command changed carry the change mark. The word and the instruction
+// columns take a new word (a 16-bit pattern in the edit role), which only
+// wordEdited tells: the listing shows the machine as of its last Show. A
+// refresh repaints only the rows that differ.
 class DebuggerListingModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -27,9 +30,13 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    // Takes the words, SAK and the breakpoints, and the cells to mark.
+    // Takes the words, SAK, the breakpoints and watchpoints, and the cells to mark.
     void Show(const Emulator& emulator, const std::bitset<kMemoryCells>& changed);
+
+signals:
+    void wordEdited(std::uint8_t cell, std::uint16_t word);
 
 private:
     struct Row {
@@ -43,6 +50,7 @@ private:
     std::array<Row, kMemoryCells> rows_;
     std::array<QString, kMemoryCells> addressTexts_;
     std::bitset<kMemoryCells> breakpoints_;
+    std::bitset<kMemoryCells> watchpoints_;
     std::bitset<kMemoryCells> changed_;
     std::uint8_t sak_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QtMath>
 
@@ -13,6 +14,7 @@
 #include "ui/core_text.h"
 #include "ui/debugger_listing_model.h"
 #include "ui/form_look.h"
+#include "ui/hand_edit_delegate.h"
 #include "ui/program_animation.h"
 #include "ui/program_run.h"
 #include "ui_debugger_window.h"
@@ -22,11 +24,12 @@ namespace {
 
 // Cell sizes of the listings, each with its one-pixel grid line besides; the
 // instruction column takes the rest.
-constexpr std::array<int, 3> kListingWidths = {24, 50, 50};
+constexpr std::array<int, 3> kListingWidths = {34, 50, 50};
 constexpr std::array<int, 2> kRecentWidths = {50, 50};
 constexpr int kRowHeight = 18;
 constexpr int kGridLine = 1;
 constexpr int kExplanationLines = 3;
+constexpr int kStatisticsLines = 2;
 constexpr int kListingRows = 17;
 constexpr int kSliderPositionsPerDecade = 100;
 
@@ -78,6 +81,7 @@ DebuggerWindow::DebuggerWindow(QWidget* parent)
     UseInstalledFamily(*this);
     setAttribute(Qt::WA_QuitOnClose, false);
     SetUpListing();
+    SetUpEditing();
     SetUpSpeed();
     // A fixed frame, as the program's other windows have, as high as its
     // contents.
@@ -110,6 +114,41 @@ void DebuggerWindow::SetUpListing() {
     const int lineHeight = ui->ExplanationLabel->fontMetrics().lineSpacing();
     ui->ExplanationLabel->setFixedSize(textWidth, kExplanationLines * lineHeight);
     ui->RunStopLabel->setFixedSize(textWidth, lineHeight);
+    ui->StatisticsLabel->setFixedSize(textWidth, kStatisticsLines * lineHeight);
+}
+
+// F2 edits the word or the instruction of the row in place, checked against
+// the machine as shown; the context menu of a row offers its watchpoint and
+// the way back to its last writer.
+void DebuggerWindow::SetUpEditing() {
+    QTableView* listing = ui->ListingGrid;
+    listing->setItemDelegate(new HandEditDelegate(
+        [this](const QModelIndex&, const QString& text) { return CellInput(text.toStdString(), state_); },
+        listing));
+    listing->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    connect(listing_, &DebuggerListingModel::wordEdited, this, &DebuggerWindow::cellEdited);
+    listing->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listing, &QWidget::customContextMenuRequested, this, &DebuggerWindow::ShowCellMenu);
+}
+
+void DebuggerWindow::ShowCellMenu(const QPoint& position) {
+    QTableView* listing = ui->ListingGrid;
+    const QModelIndex index = listing->indexAt(position);
+    if (!index.isValid()) return;
+    const auto cell = static_cast<std::uint8_t>(index.row());
+    SetCursorCell(cell);
+    QMenu menu(this);
+    QAction* watch = menu.addAction(QStringLiteral("Остановиться при записи"));
+    watch->setCheckable(true);
+    watch->setChecked(watchpoints_.test(cell));
+    QAction* back = menu.addAction(QStringLiteral("Назад к записи в ячейку"));
+    menu.addSeparator();
+    QAction* edit = menu.addAction(QStringLiteral("Изменить слово"));
+    edit->setShortcut(Qt::Key_F2);
+    QAction* chosen = menu.exec(listing->viewport()->mapToGlobal(position));
+    if (chosen == watch) emit watchpointToggled(cell);
+    if (chosen == back) emit backToWriteRequested(cell);
+    if (chosen == edit) listing->edit(listing_->index(cell, DebuggerListingModel::kWordColumn));
 }
 
 void DebuggerWindow::SetUpSpeed() {
@@ -140,6 +179,8 @@ void DebuggerWindow::UseCommands(const std::array<QAction*, 5>& commands) {
 }
 
 void DebuggerWindow::Refresh(const Emulator& emulator, const StateChanges& changes) {
+    state_ = emulator.State();
+    watchpoints_ = emulator.Watchpoints();
     listing_->Show(emulator, changes.cells);
     recent_->Show(emulator.RecentInstructions(RecentInstructionsModel::kRows));
     ShowExplanation(emulator.ExplainNext());
@@ -180,6 +221,19 @@ void DebuggerWindow::ShowRunStop(const RunReport& report, std::uint8_t sak) {
 
 void DebuggerWindow::ClearRunStop() {
     ui->RunStopLabel->clear();
+}
+
+void DebuggerWindow::ShowRefusal(const std::string& text) {
+    ui->RunStopLabel->setText(QString::fromStdString(text));
+}
+
+void DebuggerWindow::ShowStatistics(const std::optional<RunStatistics>& statistics) {
+    if (!statistics) {
+        ui->StatisticsLabel->clear();
+        return;
+    }
+    ui->StatisticsLabel->setText(
+        QString::fromStdString(RunStatisticsText(statistics->instructions, statistics->operations)));
 }
 
 std::uint8_t DebuggerWindow::CursorCell() const {

@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/emulator/emulator.h"
@@ -20,10 +22,12 @@ class DebuggerListingModel;
 class RecentInstructionsModel;
 
 // The debugger window: every cell as a program listing with the marks of SAK,
-// the breakpoints and the changed cells; what the instruction at SAK will do;
-// the last instructions executed; why the last run ended; the speed of the
-// animated run. It shows the machine as of its last refresh and changes
-// nothing itself: a double-click on a row asks for its breakpoint. Built
+// the breakpoints, the watchpoints and the changed cells; what the instruction
+// at SAK will do; the last instructions executed; why the last run ended and
+// its statistics; the speed of the animated run. It shows the machine as of
+// its last refresh and changes nothing itself: a double-click on a row asks
+// for its breakpoint, a word edited in place (F2) for a hand edit, the context
+// menu of a row for its watchpoint or a way back to its last writer. Built
 // hidden; its close box only hides it.
 class DebuggerWindow : public QWidget {
     Q_OBJECT
@@ -40,6 +44,12 @@ public:
     void ShowRunStop(const RunReport& report, std::uint8_t sak);
     void ClearRunStop();
 
+    // Says why a command did nothing, on the line of the run's end.
+    void ShowRefusal(const std::string& text);
+
+    // The statistics of the last run; none before a run.
+    void ShowStatistics(const std::optional<RunStatistics>& statistics);
+
     // The cell of the listing's selected row: the cursor of run to the cursor.
     std::uint8_t CursorCell() const;
     void SetCursorCell(std::uint8_t cell);
@@ -53,6 +63,9 @@ public:
 
 signals:
     void breakpointToggled(std::uint8_t cell);
+    void watchpointToggled(std::uint8_t cell);
+    void backToWriteRequested(std::uint8_t cell);
+    void cellEdited(std::uint8_t cell, std::uint16_t word);
     void animationSpeedChanged(int instructionsPerSecond);
 
 protected:
@@ -60,6 +73,8 @@ protected:
 
 private:
     void SetUpListing();
+    void SetUpEditing();
+    void ShowCellMenu(const QPoint& position);
     void SetUpSpeed();
     void ShowExplanation(const std::string& text);
     void BringSakIntoView();
@@ -69,6 +84,8 @@ private:
     RecentInstructionsModel* recent_;
     std::string explanation_;
     std::uint8_t sak_ = 0;
+    MachineState state_;  // as of the last refresh: the bases of an edited instruction
+    std::bitset<kMemoryCells> watchpoints_;
 };
 
 // Positions of the animation speed slider: a logarithmic scale, 100 steps a

@@ -28,7 +28,7 @@ void ProgramAnimation::Start(Emulator& emulator, std::optional<std::uint8_t> tar
 
 void ProgramAnimation::Stop() {
     if (Running()) {
-        End(RunStop::kStepBound);
+        End({});
     }
 }
 
@@ -72,14 +72,15 @@ void ProgramAnimation::Advance(std::uint64_t count) {
         emit stepped();
     }
     if (report.stop != RunStop::kStepBound && Running()) {
-        End(report.stop);
+        End(report);
     }
 }
 
-void ProgramAnimation::End(RunStop stop) {
+void ProgramAnimation::End(RunReport report) {
     timer_.stop();
     emulator_ = nullptr;
-    emit ended(RunReport{stop, total_});
+    report.steps = total_;
+    emit ended(report);
 }
 
 }  // namespace vorn

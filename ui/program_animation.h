@@ -46,7 +46,7 @@ private:
     void Tick();
     void Restart();
     void Advance(std::uint64_t count);
-    void End(RunStop stop);
+    void End(RunReport report);  // with the steps of the whole animation
 
     QTimer timer_;
     QElapsedTimer clock_;

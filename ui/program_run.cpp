@@ -34,13 +34,15 @@ ProgramRun::ProgramRun(QWidget* dialogParent) : dialogParent_(dialogParent) {}
 RunReport ProgramRun::Execute(Emulator& emulator, std::optional<std::uint8_t> target) {
     running_ = true;
     stopRequested_ = false;
-    const RunReport first = target ? emulator.RunUntil(*target, kSliceSteps) : emulator.Run(kSliceSteps);
-    steps_ = first.steps;
-    stop_ = first.stop;
+    last_ = target ? emulator.RunUntil(*target, kSliceSteps) : emulator.Run(kSliceSteps);
+    steps_ = last_.steps;
     const bool ended =
-        stop_ != RunStop::kStepBound || RunFor(emulator, kQuietTime) || RunWithProgress(emulator);
+        last_.stop != RunStop::kStepBound || RunFor(emulator, kQuietTime) || RunWithProgress(emulator);
     running_ = false;
-    return {ended ? stop_ : RunStop::kStepBound, steps_};
+    RunReport report = last_;
+    report.stop = ended ? last_.stop : RunStop::kStepBound;
+    report.steps = steps_;
+    return report;
 }
 
 void ProgramRun::Stop() {
@@ -53,10 +55,9 @@ void ProgramRun::Stop() {
 bool ProgramRun::RunFor(Emulator& emulator, milliseconds budget) {
     const auto deadline = std::chrono::steady_clock::now() + budget;
     while (!stopRequested_ && std::chrono::steady_clock::now() < deadline) {
-        const RunReport slice = emulator.ContinueRun(kSliceSteps);
-        steps_ += slice.steps;
-        stop_ = slice.stop;
-        if (stop_ != RunStop::kStepBound) {
+        last_ = emulator.ContinueRun(kSliceSteps);
+        steps_ += last_.steps;
+        if (last_.stop != RunStop::kStepBound) {
             return true;
         }
     }

@@ -42,7 +42,7 @@ private:
     QWidget* dialogParent_;
     QPointer<QProgressDialog> dialog_;
     std::uint64_t steps_ = 0;
-    RunStop stop_ = RunStop::kStepBound;  // why the last slice ended
+    RunReport last_;  // the last slice: why it ended and, at a watchpoint, where
     bool running_ = false;
     bool stopRequested_ = false;
 };

@@ -1,5 +1,6 @@
 #include "core/text/debugging_text.h"
 
+#include "core/text/instruction_text.h"
 #include "core/text/memory_text.h"
 
 namespace vorn {
@@ -20,6 +21,17 @@ std::string NoRegisterWriterText(std::string_view registerName) {
 std::string RegisterWithoutWriterText(std::string_view registerName) {
     return "Регистр " + std::string(registerName) +
            " меняется каждой командой: назад к записи можно перейти только для ячеек, R1, R2 и RP.";
+}
+
+std::string RunStatisticsText(std::uint64_t instructions, const OperationCounts& operations) {
+    std::string text = "Последний запуск, команд: " + std::to_string(instructions);
+    std::string each;
+    for (unsigned code = 0; code < operations.size(); ++code) {
+        if (operations[code] == 0) continue;
+        each += each.empty() ? "" : ", ";
+        each += std::string(Mnemonic(code)) + " " + std::to_string(operations[code]);
+    }
+    return each.empty() ? text + "." : text + " (" + each + ").";
 }
 
 }  // namespace vorn
