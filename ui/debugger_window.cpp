@@ -29,8 +29,7 @@ constexpr std::array<int, 2> kRecentWidths = {50, 50};
 constexpr int kRowHeight = 18;
 constexpr int kGridLine = 1;
 constexpr int kExplanationLines = 3;
-constexpr int kStatisticsLines = 2;
-constexpr int kListingRows = 17;
+constexpr int kListingRows = 16;
 constexpr int kSliderPositionsPerDecade = 100;
 
 // A grid as tall as rows whole rows.
@@ -114,7 +113,7 @@ void DebuggerWindow::SetUpListing() {
     const int lineHeight = ui->ExplanationLabel->fontMetrics().lineSpacing();
     ui->ExplanationLabel->setFixedSize(textWidth, kExplanationLines * lineHeight);
     ui->RunStopLabel->setFixedSize(textWidth, lineHeight);
-    ui->StatisticsLabel->setFixedSize(textWidth, kStatisticsLines * lineHeight);
+    ui->StatisticsLabel->setFixedSize(textWidth, lineHeight);
 }
 
 // F2 edits the word or the instruction of the row in place, checked against
@@ -232,8 +231,12 @@ void DebuggerWindow::ShowStatistics(const std::optional<RunStatistics>& statisti
         ui->StatisticsLabel->clear();
         return;
     }
-    ui->StatisticsLabel->setText(
-        QString::fromStdString(RunStatisticsText(statistics->instructions, statistics->operations)));
+    // One line: a run of many operations shows the rest in the tooltip.
+    const QString text =
+        QString::fromStdString(RunStatisticsText(statistics->instructions, statistics->operations));
+    QLabel* label = ui->StatisticsLabel;
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
+    label->setToolTip(text);
 }
 
 std::uint8_t DebuggerWindow::CursorCell() const {
