@@ -53,8 +53,7 @@ private:
             QCOMPARE(dialog->nameFilters(), QStringList({"Исходные тексты (*.vasm)", "Все файлы (*)"}));
             QCOMPARE(dialog->selectedNameFilter(), QString("Исходные тексты (*.vasm)"));
             QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
-            dialog->selectFile(QDir::current().absoluteFilePath(name));
-            static_cast<QDialog*>(dialog)->accept();
+            vorn::test_support::ChooseFile(dialog, QDir::current().absoluteFilePath(name));
         });
     }
 

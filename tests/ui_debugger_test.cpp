@@ -94,7 +94,7 @@ private slots:
     void init() {
         session_ = std::make_unique<vorn::test_support::ProgramSession>();
         QVERIFY(session_->HasFolder());
-        QVERIFY(QTest::qWaitForWindowActive(&Form1()));
+        QVERIFY(vorn::test_support::WaitForActive(&Form1()));
     }
     void cleanup() { session_.reset(); }
 
@@ -500,12 +500,10 @@ private slots:
             Form1().LoadFile("program.dat");
             QCOMPARE(int{Form1().State().SAK}, 8);
         } else if (command == "N5" || command == "RunToCursorEntry") {
-            // The endless loop runs under the progress dialog until stopped.
-            QTimer::singleShot(400, [] {
-                if (auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
-                    dialog->cancel();
-                }
-            });
+            // A long run goes on under the progress dialog until stopped.
+            QObject answers;
+            vorn::test_support::AnswerModal<QProgressDialog>(
+                &answers, "Выполнение программы", [](QProgressDialog* dialog) { dialog->cancel(); });
             Entry(command)->trigger();
         } else {
             QVERIFY(Entry(command)->isEnabled());

@@ -169,28 +169,17 @@ private slots:
         QTRY_VERIFY(Form1().findChild<QPushButton*>("Button2")->isEnabled());
         QCOMPARE(Form1().State().Memory[8], 0777);
         // The open dialog from the menu: a typed name and Enter load it.
-        bool dialogShown = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || dialogShown) {
-                return;
-            }
-            dialogShown = true;
+        auto dialogShown = Answer<QFileDialog>("Открыть", [](QFileDialog* dialog) {
             // Typed into the file name, past the completion popup.
             QTest::keyClicks(dialog->focusWidget(), "a.dat");
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
-            if (dialog->isVisible()) {
-                dialog->reject();
-            }
         });
-        poll.start(10);
         Press(Qt::Key_F10);
         auto* fileMenu = Form1().findChild<QMenu*>("N1");
         QTRY_VERIFY(fileMenu->isVisible());
         QVERIFY(ArrowTo(fileMenu, "N2"));
         Press(Qt::Key_Return);
-        QTRY_VERIFY(dialogShown);
+        QTRY_VERIFY(*dialogShown);
         QTRY_COMPARE(Form1().State().Memory[8], 010014);
     }
 
@@ -303,6 +292,8 @@ private slots:
         for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space}) {
             auto answered = Answer<QDialog>("О программе", [key](QDialog* about) {
                 QVERIFY(Activate(about));
+                // Space presses the focused button: the one that closes.
+                about->findChild<QPushButton*>("Button1")->setFocus(Qt::TabFocusReason);
                 Press(key);
             });
             Session().Windows().form4.exec();

@@ -120,7 +120,7 @@ private slots:
         polls_ = std::make_unique<QObject>();
         session_ = std::make_unique<vorn::test_support::ProgramSession>();
         QVERIFY(session_->HasFolder());
-        QVERIFY(QTest::qWaitForWindowActive(&Form1()));
+        QVERIFY(vorn::test_support::WaitForActive(&Form1()));
     }
 
     void cleanup() {
@@ -255,8 +255,7 @@ private slots:
             QCOMPARE(dialog->nameFilters(), QStringList({"Файлы с тестами *.dat (*.dat)", "Все файлы (*)"}));
             QCOMPARE(dialog->selectedNameFilter(), QString("Файлы с тестами *.dat"));
             QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
-            dialog->selectFile(QDir::current().absoluteFilePath("program.dat"));
-            static_cast<QDialog*>(dialog)->accept();
+            vorn::test_support::ChooseFile(dialog, QDir::current().absoluteFilePath("program.dat"));
         });
         Control<QToolButton>("ToolButton1")->click();
         QVERIFY(*confirmed);

@@ -2,7 +2,9 @@
 // display), a file loaded at start exactly as from the open dialog, an
 // assembler source assembled at start, and the Russian texts of the open
 // dialog whatever the environment's language.
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLocale>
@@ -136,8 +138,7 @@ private slots:
         const QString atStart = ErrorBoxText([&] { vorn::LoadAtStart(Form1(), "bad.dat"); });
         const QString fromDialog = ErrorBoxText([&] {
             auto chosen = Answer<QFileDialog>("Открыть", [](QFileDialog* dialog) {
-                dialog->selectFile(QDir::current().absoluteFilePath("bad.dat"));
-                static_cast<QDialog*>(dialog)->accept();
+                vorn::test_support::ChooseFile(dialog, QDir::current().absoluteFilePath("bad.dat"));
             });
             Form1().findChild<QAction*>("N2")->trigger();
         });
@@ -153,14 +154,21 @@ private slots:
         QCOMPARE(Form1().State().Memory[9], 0777);
     }
 
-    // The open dialog reads sizes, dates and types in Russian.
+    // The open dialog reads sizes, dates and types in Russian, on a machine
+    // whose environment names no language and has no Russian locale.
     void openDialogTextsAreRussian() {
-        QCOMPARE(QLocale::system().language(), QLocale::Russian);
         QDir().mkdir("folder");
         Session().WriteFile("small.dat", "SA 8\n777\n");
+        {
+            QFile small("small.dat");
+            QVERIFY(small.open(QIODevice::ReadWrite));
+            QVERIFY(small.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7)),
+                                      QFileDevice::FileModificationTime));
+        }
         Session().WriteFile("large.dat", QByteArray(5000, ';'));
         QStringList types;
         QStringList sizes;
+        QStringList dates;
         auto answered = Answer<QFileDialog>("Открыть", [&](QFileDialog* dialog) {
             const QAbstractProxyModel* view = dialog->proxyModel();
             QVERIFY(view != nullptr);
@@ -173,19 +181,26 @@ private slots:
             QTRY_COMPARE(text("large.dat", 1), QString("4,88 кБ"));
             sizes << text("small.dat", 1) << text("large.dat", 1);
             types << text("folder", 2);
+            dates << text("small.dat", 3);
             dialog->reject();
         });
         Form1().findChild<QAction*>("N2")->trigger();
         QVERIFY(*answered);
         QCOMPARE(sizes, QStringList({"9 байт", "4,88 кБ"}));
         QCOMPARE(types, QStringList({"Папка"}));
+        QCOMPARE(dates, QStringList({"05.03.2024 14:07"}));
     }
 };
 
 int main(int argc, char* argv[]) {
-    // As the program does: the environment of the test names no language.
-    qputenv("LC_ALL", "C");
-    vorn::UseRussianLocale();
+    // As the program does, in an environment that names no language (or in
+    // the one given, for tests/window_title_locale_test.sh).
+    if (qEnvironmentVariableIsEmpty("VORN_KEEP_LOCALE")) {
+        qunsetenv("LANGUAGE");
+        qunsetenv("LANG");
+        qputenv("LC_ALL", "C.UTF-8");
+    }
+    vorn::UseAvailableLocale();
     vorn::Application app(argc, argv);
     UiStartUpTest test;
     return QTest::qExec(&test, argc, argv);

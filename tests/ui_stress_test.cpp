@@ -26,6 +26,7 @@
 #include "core/loader/test_file_loader.h"
 #include "core/machine/instruction_cycle.h"
 #include "core/text/memory_text.h"
+#include "tests/support/answer_modal.h"
 #include "tests/support/program_session.h"
 #include "ui/application.h"
 #include "ui/program_windows.h"
@@ -40,35 +41,22 @@ const QString kErrorBox = "Ошибка выполнения операции";
 const QString kResultBox = "Результаты поиска";
 
 // Answers every modal window whose title it knows, as often as one comes,
-// while it lives; counts the answers by title.
-class ModalAnswers : public QObject {
+// while it lives; counts the answers by title. A later answer for a title
+// replaces the earlier one.
+class ModalAnswers {
 public:
     using Answer = std::function<void(QWidget*)>;
 
-    ModalAnswers() {
-        connect(&poll_, &QTimer::timeout, this, &ModalAnswers::AnswerWaiting);
-        poll_.start(5);
+    void On(const QString& title, Answer answer) {
+        auto& owner = owners_[title];
+        owner = std::make_unique<QObject>();
+        counts_[title] = vorn::test_support::AnswerEvery<QWidget>(owner.get(), title, std::move(answer));
     }
-
-    void On(const QString& title, Answer answer) { answers_[title] = std::move(answer); }
-    int Count(const QString& title) const { return counts_.count(title) ? counts_.at(title) : 0; }
+    int Count(const QString& title) const { return counts_.count(title) ? *counts_.at(title) : 0; }
 
 private:
-    void AnswerWaiting() {
-        QWidget* window = QApplication::activeModalWidget();
-        if (window == nullptr || !window->isVisible()) {
-            return;
-        }
-        const auto answer = answers_.find(window->windowTitle());
-        if (answer != answers_.end()) {
-            ++counts_[answer->first];
-            answer->second(window);
-        }
-    }
-
-    QTimer poll_;
-    std::map<QString, Answer> answers_;
-    std::map<QString, int> counts_;
+    std::map<QString, std::unique_ptr<QObject>> owners_;
+    std::map<QString, std::shared_ptr<int>> counts_;
 };
 
 void ClickOk(QWidget* window) {
@@ -145,7 +133,7 @@ private slots:
         answers_->On(kErrorBox, ClickOk);
         session_ = std::make_unique<vorn::test_support::ProgramSession>();
         QVERIFY(session_->HasFolder());
-        QVERIFY(QTest::qWaitForWindowActive(&Form1()));
+        QVERIFY(vorn::test_support::WaitForActive(&Form1()));
     }
 
     void cleanup() {

@@ -37,16 +37,20 @@ public:
         if (index.column() == kSizeColumn && !files->isDir(source)) {
             return SizeText(files->size(source));
         }
+        if (index.column() == kDateColumn) {
+            return Russian().toString(files->lastModified(source), QLocale::ShortFormat);
+        }
         return QIdentityProxyModel::data(index, role);
     }
 
 private:
+    // The dialog's own texts do not depend on the locales of the machine.
+    static QLocale Russian() { return QLocale(QLocale::Russian, QLocale::Russia); }
     static QString SizeText(qint64 bytes) {
         if (bytes < 1024) {
             return QString::fromStdString(SmallFileSizeText(bytes));
         }
-        return QLocale(QLocale::Russian, QLocale::Russia)
-            .formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
+        return Russian().formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
     }
 };
 

@@ -8,7 +8,7 @@ int main(int argc, char* argv[]) {
     if (const auto status = vorn::Answer(vorn::ParseEarlyArguments(argc, argv))) {
         return *status;
     }
-    vorn::UseRussianLocale();
+    vorn::UseAvailableLocale();
     vorn::Application app(argc, argv);
     const vorn::StartRequest request = vorn::ParseStartArguments(vorn::Application::arguments());
     if (const auto status = vorn::Answer(request)) {

@@ -228,7 +228,7 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    vorn::UseRussianLocale();
+    vorn::UseAvailableLocale();
     vorn::Application app(argc, argv);
     const QStringList arguments = vorn::Application::arguments();
     if (arguments.size() != 3) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -95,10 +96,18 @@ std::optional<int> Answer(const StartRequest& request) {
     return 2;
 }
 
-void UseRussianLocale() {
-    // The toolkit takes the language of the standard dialogs' sizes and dates
-    // from the environment; LC_ALL names it before anything else there.
-    qputenv("LC_ALL", "ru_RU.UTF-8");
+void UseAvailableLocale() {
+    // A locale the C library cannot load leaves it in the ASCII one: the
+    // toolkit's conversions of text for the window system then garble every
+    // letter beyond ASCII (the window title that X11 tools read, WM_NAME).
+    if (std::setlocale(LC_ALL, "") != nullptr) {
+        return;
+    }
+    qputenv("LC_ALL", "C.UTF-8");
+    if (std::setlocale(LC_ALL, "") == nullptr) {
+        qputenv("LC_ALL", "C");
+        std::setlocale(LC_ALL, "");
+    }
 }
 
 void LoadAtStart(TForm1& mainWindow, const QString& file) {

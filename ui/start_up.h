@@ -40,10 +40,12 @@ StartRequest ParseStartArguments(const QStringList& arguments);
 // when the program is to start.
 std::optional<int> Answer(const StartRequest& request);
 
-// The program reads the dates, sizes and numbers of the standard dialogs in
-// Russian, whatever language the environment names. Call before the
-// application object is made.
-void UseRussianLocale();
+// Makes sure that the locale the environment names is one the C library has:
+// otherwise the environment names C.UTF-8 instead, for the toolkit and for
+// every process the program starts. The windows are Russian by themselves
+// (the application's QLocale, Qt's translations, the open dialog's texts),
+// whatever locales a machine has. Call before the application object is made.
+void UseAvailableLocale();
 
 // Loads the file once the event loop runs, the main window shown, as the
 // open dialog does: by its full path, its messages in their boxes. An

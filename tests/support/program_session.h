@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "tests/support/modal_answers.h"
 #include "ui/application.h"
 #include "ui/program_windows.h"
 
@@ -21,6 +22,7 @@ namespace vorn::test_support {
 class ProgramSession {
 public:
     ProgramSession() : startFolder_(QDir::currentPath()) {
+        ModalAnswers::Instance();  // from now on, an unexpected modal window fails the test
         if (folder_.isValid()) {
             QDir::setCurrent(folder_.path());
         }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The base of a widget test whose every test function runs on a fresh
-// program session and answers the modal windows it opens.
+// program session and answers the modal windows it opens (how: the top of
+// tests/support/answer_modal.h).
 #include <QObject>
 #include <QString>
 #include <QtTest>
@@ -26,13 +27,18 @@ protected:
     std::shared_ptr<bool> Answer(const QString& title, std::function<void(T*)> answer) {
         return AnswerModal<T>(polls_.get(), title, std::move(answer));
     }
+    // Answers every modal window with the title, as AnswerEvery does.
+    template <typename T>
+    std::shared_ptr<int> AnswerEvery(const QString& title, std::function<void(T*)> answer) {
+        return test_support::AnswerEvery<T>(polls_.get(), title, std::move(answer));
+    }
 
 private slots:
     void init() {
         polls_ = std::make_unique<QObject>();
         session_ = std::make_unique<ProgramSession>();
         QVERIFY(session_->HasFolder());
-        QVERIFY(QTest::qWaitForWindowActive(&session_->Form1()));
+        QVERIFY(WaitForActive(&session_->Form1()));
     }
 
     void cleanup() {

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The program on a machine with no Russian locale (the C library finds only
+# C.UTF-8) and a user whose environment names ru_RU.UTF-8, on a real X server
+# (Xvfb): tools that find a window by its title find the main window and the
+# open dialog, both title properties read right, and the open dialog's texts
+# are Russian.
+#   window_title_locale_test.sh VORN UI_START_UP_TEST
+# Skips (status 77) only when Xvfb is not installed; scripts/deps.sh installs
+# it with xdotool and xprop.
+set -euo pipefail
+vorn=$1
+start_up_test=$2
+
+if ! command -v Xvfb >/dev/null; then
+    echo "SKIPPED: Xvfb is not installed (scripts/deps.sh installs xvfb, xdotool and x11-utils)"
+    exit 77
+fi
+for tool in xdotool xprop; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The C library looks for locales in this folder alone: C.UTF-8 and nothing else.
+mkdir "$work/locales"
+c_utf8=$(find /usr/lib/locale -maxdepth 1 -iname 'C.utf8' -print -quit)
+[ -n "$c_utf8" ] || { echo "FAIL: no C.UTF-8 locale under /usr/lib/locale"; exit 1; }
+ln -s "$c_utf8" "$work/locales/C.utf8"
+export LOCPATH=$work/locales
+unset LANGUAGE LC_CTYPE LC_MESSAGES
+export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+[ "$(locale charmap 2>/dev/null)" != "UTF-8" ] || { echo "FAIL: ru_RU.UTF-8 is still found"; exit 1; }
+
+# A display of its own: Xvfb writes its number once it accepts clients.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+read -r number <"$work/display"
+export DISPLAY=:$number QT_QPA_PLATFORM=xcb
+
+# What the X11 tools say, read in a locale that exists.
+x11() { LC_ALL=C.UTF-8 timeout 120 "$@"; }
+failed=0
+window=""
+# The window titled exactly TITLE shows it in both properties; its id in $window.
+expect_titles() {
+    local ids properties
+    window=""
+    ids=$(x11 xdotool search --sync --name "^$1\$") || { echo "FAIL: no window titled «$1»"; failed=1; return; }
+    window=$(head -n 1 <<<"$ids")
+    properties=$(x11 xprop -id "$window" WM_NAME _NET_WM_NAME)
+    for property in WM_NAME _NET_WM_NAME; do
+        if ! grep -qE "^$property\([A-Z0-9_]+\) = \"$1\"\$" <<<"$properties"; then
+            echo "FAIL: $property of «$1» reads: $(grep "^$property" <<<"$properties" || echo nothing)"
+            failed=1
+        fi
+    done
+}
+
+cd "$work"
+"$vorn" 2>"$work/vorn.log" &
+pids+=($!)
+expect_titles "Эмулятор машины Vorn"
+[ -n "$window" ] || exit 1
+# The open dialog: the first entry of the first menu, by keys.
+x11 xdotool windowfocus --sync "$window"
+x11 xdotool key F10 Return
+expect_titles "Открыть"
+
+# Its texts, read inside the program's process in the same environment.
+VORN_KEEP_LOCALE=1 "$start_up_test" openDialogTextsAreRussian >"$work/dialog.log" 2>&1 ||
+    { cat "$work/dialog.log"; failed=1; }
+
+[ "$failed" -eq 0 ] && echo "PASS: titles and the open dialog right with only C.UTF-8"
+exit "$failed"
