@@ -31,7 +31,8 @@ std::size_t LineCount(std::string_view source) {
     return lines + (!source.empty() && source.back() != '\n');
 }
 
-void CheckErrors(std::string_view source, const AssemblyResult& result, const std::vector<SourceError>& errors) {
+void CheckErrors(std::string_view source, const AssemblyResult& result,
+                 const std::vector<SourceError>& errors) {
     Require(result.errorCount == errors.size(), "errors reported and counted differ");
     Require(result.program.has_value() == errors.empty(), "a program with errors, or errors without one");
     const std::size_t lines = LineCount(source);
@@ -41,7 +42,8 @@ void CheckErrors(std::string_view source, const AssemblyResult& result, const st
         Require(error.line >= lastLine, "errors out of the order of the lines");
         Require(error.column >= 1, "an error before the first column");
         std::u32string characters;
-        Require(!error.message.empty() && DecodeUtf8(error.message, characters), "a message that is not UTF-8 text");
+        Require(!error.message.empty() && DecodeUtf8(error.message, characters),
+                "a message that is not UTF-8 text");
         lastLine = error.line;
     }
 }
@@ -73,7 +75,8 @@ void CheckSourceFromImage(const AssembledProgram& program) {
     for (std::size_t cell = 0; cell < kMemoryCells; ++cell) {
         const auto& a = program.cells[cell];
         const auto& b = again.program->cells[cell];
-        Require(a.has_value() == b.has_value() && (!a || a->word == b->word), "the source made from it differs");
+        Require(a.has_value() == b.has_value() && (!a || a->word == b->word),
+                "the source made from it differs");
     }
     Require(again.program->start.value_or(0) == program.start.value_or(0), "the start made from it differs");
 }

@@ -4,11 +4,12 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config jq
+    cmake ninja-build g++ pkg-config jq clang-format
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
-    dpkg-dev file desktop-file-utils libxml2-utils groff-base man-db lintian
+    dpkg-dev file desktop-file-utils libxml2-utils groff-base man-db lintian python3-gi
+    xvfb xauth xdotool x11-utils
 )
 # Optional, not installed by default: libkf5syntaxhighlighting-tools, with
 # which the install check also has KSyntaxHighlighting load the assembler's

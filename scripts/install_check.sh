@@ -28,6 +28,21 @@ check() {
 }
 quietly() { "$@" >/dev/null; }
 fails() { ! "$@"; }
+# glib_entry_command ENTRY: the command line of the entry as GLib reads it, or
+# nothing when GLib refuses the entry.
+glib_entry_command() {
+    PATH="$root/bin:$PATH" /usr/bin/python3 - "$1" <<'PY'
+import sys
+import gi
+gi.require_version("Gio", "2.0")
+from gi.repository import Gio
+try:
+    info = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])
+except TypeError:  # refused: the constructor gives no object
+    info = None
+print(info.get_commandline() if info else "")
+PY
+}
 # no_output COMMAND...: the command must succeed and print nothing.
 no_output() { local out; out=$("$@" 2>&1) && [ -z "$out" ] || { printf '%s\n' "$out" >&2; return 1; }; }
 # render PAGE: formats a manual page, plain or compressed, with every warning on.
@@ -105,6 +120,9 @@ if $gui; then
         test -f "$root/share/icons/hicolor/scalable/apps/$icon_name.svg"
     check "icon is well-formed SVG" xmllint --noout "$root/share/icons/hicolor/scalable/apps/vorn.svg"
     check "desktop entry passes the file it opens (%f)" grep -qx 'Exec=vorn %f' "$entry"
+    # GLib's own parser, which desktops built on GLib use for their menus, takes
+    # the entry (with the installed program on PATH, as TryExec wants it).
+    check "GLib loads the desktop entry" test "$(glib_entry_command "$entry")" = "vorn %f"
     mime=$root/share/mime/packages/vorn.xml
     check "MIME type file is well-formed" xmllint --noout "$mime"
     # The types the entry claims are those the package defines: the assembler

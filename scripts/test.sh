@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the
+# Installs what is missing, checks the formatting of every C++ source
+# (scripts/format_check.sh), builds everything and runs every test: the
 # ordinary build, then the sanitizer build of the whole suite and a short run
 # of every fuzz target (scripts/hardening.sh). Every build here makes
 # compiler warnings errors.
@@ -8,6 +9,7 @@ cd "$(dirname "$0")/.."
 
 export VORN_WARNINGS_AS_ERRORS=ON
 scripts/deps.sh
+scripts/format_check.sh
 cmake --preset default -DVORN_WARNINGS_AS_ERRORS=ON
 cmake --build --preset default
 ctest --preset default
