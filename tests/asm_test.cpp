@@ -260,7 +260,8 @@ TEST(AssemblerWarnings, MarkWhatMayNotDoWhatWasMeant) {
         for (const SourceError& w : a.result.warnings) where.emplace_back(w.line, w.column);
         EXPECT_EQ(where, c.where) << c.source;
         if (!a.result.warnings.empty()) {
-            EXPECT_EQ(a.result.warnings[0].message.rfind(c.firstBegins, 0), 0U) << a.result.warnings[0].message;
+            EXPECT_EQ(a.result.warnings[0].message.rfind(c.firstBegins, 0), 0U)
+                << a.result.warnings[0].message;
         }
     }
 }

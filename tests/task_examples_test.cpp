@@ -72,7 +72,8 @@ std::vector<WrongSolution> WrongSolutions() {
     const std::string sort = Solution("sort"), bits = Solution("bits");
     return {
         {"max", "a constant stored by hand",
-         ".BASE 3, MAX\n.START 16\n.ORG 16\nLD R1, NINE\nST R1, MAX\nHLT\n.ORG 32\nMAX: .WORD 0\nNINE: .WORD 9\n"
+         ".BASE 3, MAX\n.START 16\n.ORG 16\nLD R1, NINE\nST R1, MAX\nHLT\n.ORG 32\nMAX: .WORD 0\nNINE: .WORD "
+         "9\n"
          ".ORG 48\nARRAY: .WORD 3, 1, 4, 1, 5, 9, 2, 6, 5, 3\n",
          "Другие числа"},
         {"max", "off by one", Edited(max, "COUNT:  .WORD  10", "COUNT:  .WORD  9"), "Наибольшее в конце"},
