@@ -4,17 +4,22 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 
 #include <memory>
 
+#include "core/text/explanation_text.h"
 #include "core/text/instruction_text.h"
 #include "tests/support/answer_modal.h"
 #include "tests/support/program_session.h"
 #include "ui/application.h"
+#include "ui/program_windows.h"
+#include "ui/start_up.h"
 
 namespace {
 
@@ -105,6 +110,53 @@ private slots:
         QCOMPARE(ToolTip(16, 1), QString("LD R2, [3, 0, 0]"));
         Session().Control<QAction>("N5")->trigger();
         QTRY_COMPARE(Session().GridText(41, 8), QString("-7"));
+    }
+
+    // Whichever way the source comes, the windows show the machine it loaded,
+    // not the program before it.
+    void afterAnAssemblerLoadEveryWindowShowsTheLoadedMachine_data() {
+        QTest::addColumn<bool>("atStart");
+        QTest::addRow("Файл menu") << false;
+        QTest::addRow("command line") << true;
+    }
+
+    void afterAnAssemblerLoadEveryWindowShowsTheLoadedMachine() {
+        QFETCH(bool, atStart);
+        vorn::ProgramWindows& windows = Session().Windows();
+        Session().Load("SA 8\n010014\n020015\n0\n0\n777\nRA 8\n");
+        Session().Control<QPushButton>("Button4")->click();
+        Session().Control<QAction>("DebuggerEntry")->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(&windows.debugger));
+        for (int i = 0; i < 2; ++i) Session().Control<QPushButton>("Button3")->click();
+        Session().WriteFile("copy.vasm", kSource);
+        if (atStart) {
+            vorn::LoadAtStart(Form1(), "copy.vasm");
+        } else {
+            auto chosen = ChooseSource("copy.vasm");
+            Session().Control<QAction>("AssembleEntry")->trigger();
+            QVERIFY(*chosen);
+        }
+        QTRY_COMPARE(int{Form1().State().SAK}, 16);
+        const auto* listing = windows.debugger.findChild<QTableView*>("ListingGrid")->model();
+        for (int row = 0; row < 256; ++row) {
+            const bool sak = listing->index(row, 0).data().toString().contains(QStringLiteral("\u25B6"));
+            QVERIFY2(sak == (row == 16), qPrintable(QString::number(row)));
+        }
+        QCOMPARE(listing->index(40, 2).data().toString(), QString("177771"));
+        QCOMPARE(windows.debugger.findChild<QLabel*>("ExplanationLabel")->text(),
+                 QString::fromStdString(vorn::ExplainInstruction(Form1().State())));
+        const auto* recent = windows.debugger.findChild<QTableView*>("RecentGrid")->model();
+        QCOMPARE(recent->index(0, 0).data().toString(), QString());
+        QCOMPARE(windows.debugger.findChild<QLabel*>("RunStopLabel")->text(), QString());
+        // The memory window marks what the load wrote; the cell the old
+        // program stored into last keeps its word, unmarked.
+        const auto marked = [&](int row) {
+            return Session().Grid()->model()->index(row, 3).data(Qt::BackgroundRole).isValid();
+        };
+        QVERIFY(marked(16) && marked(40));
+        QVERIFY(!marked(13));
+        QCOMPARE(Session().GridText(13, 8), QString("511"));
+        QCOMPARE(Session().GridText(40, 8), QString("-7"));
     }
 
     void aSourceWithErrorsListsThemAllInOneBoxAndLoadsNothing() {

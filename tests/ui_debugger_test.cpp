@@ -163,6 +163,7 @@ private slots:
 
     void listingShowsEveryCellWithTheMarkOfSak() {
         session_->Load(kCopyProgram);
+        ShowDebugger();
         QCOMPARE(Listing()->model()->rowCount(), 256);
         QCOMPARE(ListingText(8, 1), QString("08 (8)"));
         QCOMPARE(ListingText(8, 2), QString("010014"));
@@ -203,11 +204,35 @@ private slots:
         session_->Load(kCopyProgram);
         Form2().SelectMemoryRow(12);
         Entry("BreakpointEntry")->trigger();
+        ShowDebugger();
         QCOMPARE(ListingText(12, 0), kBreakpointMark);
+    }
+
+    // The hidden debugger does no work at each command; shown, it shows the
+    // machine as it is at once.
+    void hiddenDebuggerCatchesUpWhenShown() {
+        session_->Load(kCopyProgram);
+        ShowDebugger();
+        auto* explanation = Debugger().findChild<QLabel*>("ExplanationLabel");
+        const QString atEight = explanation->text();
+        Entry("DebuggerEntry")->trigger();
+        QVERIFY(!Debugger().isVisible());
+        session_->Control<QPushButton>("Button3")->click();
+        session_->Control<QPushButton>("Button3")->click();
+        QCOMPARE(ListingText(8, 0), kSakMark);
+        QCOMPARE(explanation->text(), atEight);
+        ShowDebugger();
+        QCOMPARE(ListingText(8, 0), QString());
+        QCOMPARE(ListingText(10, 0), kSakMark);
+        QVERIFY(explanation->text() != atEight);
+        QVERIFY(ListingMarked(13));
+        QCOMPARE(Debugger().findChild<QTableView*>("RecentGrid")->model()->index(0, 0).data().toString(),
+                 QString("09 (9)"));
     }
 
     void changesAreMarkedUntilTheNextCommand() {
         session_->Load(kCopyProgram);
+        ShowDebugger();
         Form2().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form2()));
         // The load wrote cells 8 to 12 and SAK; cells 10 and 11 kept their 0.
@@ -454,6 +479,7 @@ private slots:
 
     void animationRunsToTheHaltAndRefreshesOnTheWay() {
         session_->Load(kCopyProgram);
+        ShowDebugger();
         SetSpeed(1000);
         Entry("AnimateEntry")->trigger();
         QVERIFY(Animating());
@@ -468,6 +494,7 @@ private slots:
 
     void animationStepsAtTheChosenSpeed() {
         session_->Load(kCountingLoop);
+        ShowDebugger();
         SetSpeed(50);
         Entry("AnimateEntry")->trigger();
         QTest::qWait(500);
@@ -485,6 +512,9 @@ private slots:
         QTest::addRow("Run") << "N5";
         QTest::addRow("step back") << "StepBackEntry";
         QTest::addRow("load") << "load";
+        QTest::addRow("assemble and load") << "assemble";
+        QTest::addRow("Esc in the main window") << "Esc";
+        QTest::addRow("Esc in the debugger window") << "Esc in the debugger";
         QTest::addRow("run to the cursor") << "RunToCursorEntry";
     }
 
@@ -499,6 +529,19 @@ private slots:
         if (command == "load") {
             Form1().LoadFile("program.dat");
             QCOMPARE(int{Form1().State().SAK}, 8);
+        } else if (command == "assemble") {
+            session_->WriteFile("halt.vasm", ".ORG 16\n.START 16\nHLT\n");
+            Form1().AssembleFile("halt.vasm");
+            QCOMPARE(int{Form1().State().SAK}, 16);
+        } else if (command.startsWith("Esc")) {
+            QWidget* window = &Form1();
+            if (command != "Esc") {
+                ShowDebugger();
+                window = &Debugger();
+            }
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
         } else if (command == "N5" || command == "RunToCursorEntry") {
             // A long run goes on under the progress dialog until stopped.
             QObject answers;

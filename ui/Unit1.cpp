@@ -70,17 +70,14 @@ QFileDialog* NewOpenFileDialog(QWidget* parent, const QString& caption, const QS
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent),
       ui(new Ui::TForm1),
+      events_(emulator_),
+      // The windows refresh themselves when the emulator tells of the load.
       hooks_{[this](const std::string& text) { ShowOperationError(text); },
              [this](bool enabled) {
                  SetProgramCommands(enabled);
                  SetDebugCommands(enabled);
              },
-             [this] {
-                 if (memoryWindow_ != nullptr) {
-                     memoryWindow_->RefreshMemoryView(emulator_.State());
-                 }
-                 loadRefreshed_ = true;
-             }},
+             nullptr},
       run_(this),
       popupMenu_(new QMenu(this)) {
     InitToolbarImages();
@@ -100,6 +97,7 @@ void TForm1::Attach(TForm2* memoryWindow, TForm3* searchDialog, TForm4* aboutBox
     memoryWindow_ = memoryWindow;
     searchDialog_ = searchDialog;
     aboutBox_ = aboutBox;
+    memoryWindow->addAction(stopAnimationKey_);
     // Only the main window keeps the program running.
     for (QWidget* window : std::array<QWidget*, 3>{memoryWindow, searchDialog, aboutBox}) {
         window->setAttribute(Qt::WA_QuitOnClose, false);
@@ -222,12 +220,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::LoadFile(const std::string& fileName) {
     StopAnimation();
-    loadRefreshed_ = false;
     emulator_.Load(fileName, hooks_);
-    // A load that read the whole file has refreshed the memory window.
-    if (loadRefreshed_) {
-        ShowChanges();
-    }
 }
 
 void TForm1::SetProgramCommands(bool enabled) {
@@ -333,6 +326,7 @@ void TForm1::AssembleClick() {
 }
 
 void TForm1::AssembleFile(const std::string& source) {
+    StopAnimation();
     const AssembleAndLoadOutcome outcome = AssembleAndLoad(emulator_, source, hooks_);
     ShowOperationError(AssembleErrorText(source, outcome));
 }
@@ -346,23 +340,16 @@ std::string TForm1::RunOpenDialog() {
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
+// Run and Step: the windows show the machine once the emulator tells them
+// of the command.
 void TForm1::Button2Click() {
     StopAnimation();
-    const RunReport report = run_.Execute(emulator_);
-    ShowMachineAfterRun();
-    ShowRunStop(report);
+    run_.Execute(emulator_);
 }
 
 void TForm1::Button3Click() {
     StopAnimation();
     emulator_.Step();
-    ShowMachineAfterRun();
-}
-
-void TForm1::ShowMachineAfterRun() {
-    memoryWindow_->SelectMemoryRow(State().SAK);
-    memoryWindow_->RefreshMemoryView(State());
-    ShowChanges();
 }
 
 void TForm1::Button4Click() {

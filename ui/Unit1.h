@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/emulator/emulator.h"
+#include "ui/emulator_events.h"
 #include "ui/program_animation.h"
 #include "ui/program_run.h"
 
@@ -41,6 +42,9 @@ public:
     void AttachDebugger(DebuggerWindow* debugger);
 
     const MachineState& State() const { return emulator_.State(); }
+
+    // The emulator's changes, for every window that follows it.
+    const EmulatorEvents& Events() const { return events_; }
 
     // Reads a test file into the machine: a path, or a bare name taken
     // relative to the working directory (UTF-8).
@@ -88,7 +92,6 @@ private:
     std::string RunOpenDialog();
     QFileDialog& OpenDialog1();
     QFileDialog& SourceDialog();
-    void ShowMachineAfterRun();
 
     // The Отладка menu (debug_menu.cpp).
     void BindDebugCommands();
@@ -103,10 +106,6 @@ private:
     void BackToWrite(std::uint8_t cell);
     void EditCell(std::uint8_t cell, std::uint16_t word);
     void StopAnimation();
-    void AnimationEnded(const RunReport& report);
-    void ShowChanges();
-    const StateChanges& ShownChanges() const;
-    void ShowRunStop(const RunReport& report);
     void SetDebugCommands(bool programLoaded);
     void UpdateDebugCommands();
     std::uint8_t CursorCell() const;
@@ -114,10 +113,12 @@ private:
 
     Ui::TForm1* ui;
     Emulator emulator_;
+    EmulatorEvents events_;
     LoaderHooks hooks_;
     ProgramRun run_;
     ProgramAnimation animation_;
     QMenu* popupMenu_;
+    QAction* stopAnimationKey_ = nullptr;  // Esc, while the animated run goes on
     QFileDialog* openDialog_ = nullptr;    // made at its first use
     QFileDialog* sourceDialog_ = nullptr;  // likewise
     TForm2* memoryWindow_ = nullptr;
@@ -128,7 +129,6 @@ private:
     GuideWindow* guide_ = nullptr;  // the guide, made at its first use
     bool debuggerPlaced_ = false;
     bool programLoaded_ = false;  // the program commands are on
-    bool loadRefreshed_ = false;  // the load under way has refreshed the windows
 };
 
 }  // namespace vorn

@@ -10,6 +10,7 @@
 
 #include "core/text/memory_text.h"
 #include "ui/change_mark.h"
+#include "ui/emulator_events.h"
 #include "ui/form_look.h"
 #include "ui/memory_grid_model.h"
 #include "ui_Unit2.h"
@@ -93,6 +94,29 @@ void TForm2::MarkChanges(const StateChanges& changes) {
             registerLabels_[line]->update();
         }
     }
+}
+
+void TForm2::Follow(const EmulatorEvents& events) {
+    connect(&events, &EmulatorEvents::changed, this,
+            [this, &events](EmulatorChange kind) { EmulatorChanged(events.Machine(), kind); });
+}
+
+void TForm2::EmulatorChanged(const Emulator& emulator, EmulatorChange kind) {
+    switch (kind) {
+        case EmulatorChange::kBreakpoints:
+            return;
+        case EmulatorChange::kLoad:
+        case EmulatorChange::kEdit:
+            break;
+        case EmulatorChange::kStep:
+        case EmulatorChange::kRun:
+        case EmulatorChange::kRunSlice:
+        case EmulatorChange::kStepBack:
+            SelectMemoryRow(emulator.State().SAK);
+            break;
+    }
+    RefreshMemoryView(emulator.State());
+    MarkChanges(emulator.CurrentChanges());
 }
 
 void TForm2::FitRegisterFont() {

@@ -16,11 +16,13 @@ class TForm2;
 
 namespace vorn {
 
+class EmulatorEvents;
 class MemoryGridModel;
 
 // The memory window: every memory cell as a grid row, the registers and flags
 // below. It shows the machine as of its last refresh and never changes it.
-// Built hidden; its close box only hides it.
+// Built hidden; its close box only hides it. It follows the emulator by
+// itself, shown or hidden.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
@@ -43,7 +45,14 @@ public:
     // stay as they are.
     void MarkChanges(const StateChanges& changes);
 
+    // Follows the emulator from now on: after a load it refreshes; after a
+    // run, a step or a step back it first selects the row of SAK; a hand edit
+    // refreshes; each marks what the command changed. Breakpoints change
+    // nothing here.
+    void Follow(const EmulatorEvents& events);
+
 private:
+    void EmulatorChanged(const Emulator& emulator, EmulatorChange kind);
     void FormCreate();
     void SetUpGrid();
     void FitRegisterFont();

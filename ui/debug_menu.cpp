@@ -1,6 +1,6 @@
 // The main window's Отладка menu: step back, run to the cursor, the animated
 // run, breakpoints and the debugger window. Each handler maps its entry to the
-// emulator and shows the machine as Run and Step do.
+// emulator; the windows follow the emulator by themselves.
 #include <QAction>
 #include <QScreen>
 
@@ -18,6 +18,7 @@ namespace vorn {
 
 void TForm1::AttachDebugger(DebuggerWindow* debugger) {
     debugger_ = debugger;
+    debugger_->addAction(stopAnimationKey_);
     debugger_->UseCommands(
         {ui->N6, ui->StepBackEntry, ui->RunToCursorEntry, ui->AnimateEntry, ui->BreakpointEntry});
     animation_.SetSpeed(debugger_->AnimationSpeed());
@@ -30,7 +31,6 @@ void TForm1::AttachDebugger(DebuggerWindow* debugger) {
             [this](std::uint8_t cell) { GuardedCall([&] { BackToWrite(cell); }); });
     connect(debugger_, &DebuggerWindow::cellEdited, this,
             [this](std::uint8_t cell, std::uint16_t word) { GuardedCall([&] { EditCell(cell, word); }); });
-    debugger_->Refresh(emulator_, ShownChanges());
 }
 
 void TForm1::BindDebugCommands() {
@@ -46,34 +46,27 @@ void TForm1::BindDebugCommands() {
         connect(entry, &QAction::triggered, this,
                 [this, handler = handler] { GuardedCall([&] { (this->*handler)(); }); });
     }
-    connect(&animation_, &ProgramAnimation::stepped, this, [this] {
-        GuardedCall([this] {
-            try {
-                ShowMachineAfterRun();
-            } catch (...) {
-                animation_.Stop();
-                throw;
-            }
-        });
-    });
-    connect(&animation_, &ProgramAnimation::ended, this,
-            [this](const RunReport& report) { GuardedCall([&] { AnimationEnded(report); }); });
+    // Esc stops the animated run in each window that shows it.
+    stopAnimationKey_ = new QAction(this);
+    stopAnimationKey_->setObjectName(QStringLiteral("StopAnimationKey"));
+    stopAnimationKey_->setShortcut(Qt::Key_Escape);
+    stopAnimationKey_->setEnabled(false);
+    addAction(stopAnimationKey_);
+    connect(stopAnimationKey_, &QAction::triggered, this, &TForm1::StopAnimation);
+    connect(&animation_, &ProgramAnimation::ended, this, &TForm1::UpdateDebugCommands);
+    connect(&events_, &EmulatorEvents::changed, this, &TForm1::UpdateDebugCommands);
 }
 
 // Step back.
 void TForm1::StepBackClick() {
     StopAnimation();
-    if (emulator_.StepBack()) {
-        ShowMachineAfterRun();
-    }
+    emulator_.StepBack();
 }
 
 // Run to the cursor: a run like Run, which also ends at the cursor's cell.
 void TForm1::RunToCursorClick() {
     StopAnimation();
-    const RunReport report = run_.Execute(emulator_, CursorCell());
-    ShowMachineAfterRun();
-    ShowRunStop(report);
+    run_.Execute(emulator_, CursorCell());
 }
 
 // The animated run starts, or stops when it is under way. A cursor at SAK
@@ -94,8 +87,6 @@ void TForm1::BreakpointClick() {
 
 void TForm1::ClearBreakpointsClick() {
     emulator_.ClearBreakpoints();
-    debugger_->Refresh(emulator_, ShownChanges());
-    UpdateDebugCommands();
 }
 
 // The debugger window, shown or hidden; at its first showing it stands to
@@ -117,13 +108,10 @@ void TForm1::PlaceDebugger() {
 
 void TForm1::ToggleBreakpoint(std::uint8_t cell) {
     emulator_.ToggleBreakpoint(cell);
-    debugger_->Refresh(emulator_, ShownChanges());
-    UpdateDebugCommands();
 }
 
 void TForm1::ToggleWatchpoint(std::uint8_t cell) {
     emulator_.ToggleWatchpoint(cell);
-    debugger_->Refresh(emulator_, ShownChanges());
 }
 
 // Back to just before the last instruction that wrote the cell, as a step
@@ -132,46 +120,17 @@ void TForm1::BackToWrite(std::uint8_t cell) {
     StopAnimation();
     if (!emulator_.BackToWrite(WriteTarget::Cell(cell))) {
         debugger_->ShowRefusal(NoCellWriterText(cell));
-        return;
     }
-    ShowMachineAfterRun();
 }
 
 // A word typed into the debugger's listing: a hand edit, which step back undoes.
 void TForm1::EditCell(std::uint8_t cell, std::uint16_t word) {
     StopAnimation();
     emulator_.SetCell(cell, static_cast<Word>(word));
-    memoryWindow_->RefreshMemoryView(State());
-    ShowChanges();
 }
 
 void TForm1::StopAnimation() {
     animation_.Stop();
-}
-
-// The marks go from the last instruction to all that the animated run changed.
-void TForm1::AnimationEnded(const RunReport& report) {
-    ShowChanges();
-    ShowRunStop(report);
-}
-
-// What the last command changed; while an animated run goes on, what its
-// last instructions changed.
-const StateChanges& TForm1::ShownChanges() const {
-    return animation_.Running() ? emulator_.LastSliceChanges() : emulator_.LastChanges();
-}
-
-// What the last command changed, in the memory window and the debugger.
-void TForm1::ShowChanges() {
-    memoryWindow_->MarkChanges(ShownChanges());
-    debugger_->Refresh(emulator_, ShownChanges());
-    debugger_->ClearRunStop();
-    UpdateDebugCommands();
-}
-
-void TForm1::ShowRunStop(const RunReport& report) {
-    debugger_->ShowRunStop(report, State().SAK);
-    debugger_->ShowStatistics(emulator_.LastRunStatistics());
 }
 
 void TForm1::SetDebugCommands(bool programLoaded) {
@@ -184,6 +143,7 @@ void TForm1::UpdateDebugCommands() {
     ui->RunToCursorEntry->setEnabled(programLoaded_);
     ui->AnimateEntry->setEnabled(programLoaded_);
     ui->AnimateEntry->setChecked(animation_.Running());
+    stopAnimationKey_->setEnabled(animation_.Running());
     ui->BreakpointEntry->setEnabled(programLoaded_);
     ui->ClearBreakpointsEntry->setEnabled(programLoaded_ && emulator_.Breakpoints().any());
     ui->DebuggerEntry->setEnabled(programLoaded_);

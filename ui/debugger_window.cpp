@@ -7,12 +7,14 @@
 #include <QtMath>
 
 #include <cmath>
+#include <utility>
 
 #include "core/text/debugging_text.h"
 #include "core/text/memory_text.h"
 #include "core/text/window_text.h"
 #include "ui/core_text.h"
 #include "ui/debugger_listing_model.h"
+#include "ui/emulator_events.h"
 #include "ui/form_look.h"
 #include "ui/hand_edit_delegate.h"
 #include "ui/program_animation.h"
@@ -177,12 +179,32 @@ void DebuggerWindow::UseCommands(const std::array<QAction*, 5>& commands) {
     }
 }
 
-void DebuggerWindow::Refresh(const Emulator& emulator, const StateChanges& changes) {
+void DebuggerWindow::Follow(const EmulatorEvents& events) {
+    emulator_ = &events.Machine();
+    stale_ = true;
+    connect(&events, &EmulatorEvents::changed, this, [this](EmulatorChange kind) {
+        stale_ = true;
+        // The statistics count the run again: only when a run has ended.
+        const bool run = kind == EmulatorChange::kRun || kind == EmulatorChange::kRunSlice;
+        statisticsDue_ = statisticsDue_ || (run && emulator_->EndedRun());
+        if (isVisible()) {
+            Refresh();
+        }
+    });
+}
+
+void DebuggerWindow::Refresh() {
+    const Emulator& emulator = *emulator_;
+    stale_ = false;
     state_ = emulator.State();
     watchpoints_ = emulator.Watchpoints();
-    listing_->Show(emulator, changes.cells);
+    listing_->Show(emulator, emulator.CurrentChanges().cells);
     recent_->Show(emulator.RecentInstructions(RecentInstructionsModel::kRows));
     ShowExplanation(emulator.ExplainNext());
+    ShowRunStop(emulator.EndedRun(), emulator.State().SAK);
+    if (std::exchange(statisticsDue_, false)) {
+        ShowStatistics(emulator.LastRunStatistics());
+    }
     if (emulator.State().SAK != sak_) {
         sak_ = emulator.State().SAK;
         BringSakIntoView();
@@ -211,15 +233,20 @@ void DebuggerWindow::BringSakIntoView() {
 
 void DebuggerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (stale_) {
+        Refresh();
+    }
     BringSakIntoView();
 }
 
-void DebuggerWindow::ShowRunStop(const RunReport& report, std::uint8_t sak) {
-    ui->RunStopLabel->setText(StopText(report, sak) + QLatin1Char(' ') + CountText(report.steps));
-}
-
-void DebuggerWindow::ClearRunStop() {
-    ui->RunStopLabel->clear();
+// Why the last run ended and how many instructions it executed; an empty
+// line after commands that are no run.
+void DebuggerWindow::ShowRunStop(const std::optional<RunReport>& report, std::uint8_t sak) {
+    if (!report) {
+        ui->RunStopLabel->clear();
+        return;
+    }
+    ui->RunStopLabel->setText(StopText(*report, sak) + QLatin1Char(' ') + CountText(report->steps));
 }
 
 void DebuggerWindow::ShowRefusal(const std::string& text) {

@@ -19,30 +19,25 @@ class DebuggerWindow;
 namespace vorn {
 
 class DebuggerListingModel;
+class EmulatorEvents;
 class RecentInstructionsModel;
 
 // The debugger window: every cell as a program listing with the marks of SAK,
 // the breakpoints, the watchpoints and the changed cells; what the instruction
 // at SAK will do; the last instructions executed; why the last run ended and
-// its statistics; the speed of the animated run. It shows the machine as of
-// its last refresh and changes nothing itself: a double-click on a row asks
-// for its breakpoint, a word edited in place (F2) for a hand edit, the context
-// menu of a row for its watchpoint or a way back to its last writer. Built
-// hidden; its close box only hides it.
+// its statistics; the speed of the animated run. It follows the emulator while
+// it is shown, and catches up when it is shown again. It changes nothing
+// itself: a double-click on a row asks for its breakpoint, a word edited in
+// place (F2) for a hand edit, the context menu of a row for its watchpoint or
+// a way back to its last writer. Built hidden; its close box only hides it.
 class DebuggerWindow : public QWidget {
     Q_OBJECT
 public:
     explicit DebuggerWindow(QWidget* parent = nullptr);
     ~DebuggerWindow() override;
 
-    // Shows the machine, the breakpoints and the history as the emulator
-    // holds them, and the changed cells marked.
-    void Refresh(const Emulator& emulator, const StateChanges& changes);
-
-    // Says why the run ended and how many instructions it executed; an empty
-    // report line for commands that are no run.
-    void ShowRunStop(const RunReport& report, std::uint8_t sak);
-    void ClearRunStop();
+    // Follows the emulator from now on.
+    void Follow(const EmulatorEvents& events);
 
     // Says why a command did nothing, on the line of the run's end.
     void ShowRefusal(const std::string& text);
@@ -72,6 +67,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Shows the machine, the breakpoints and the history as the emulator
+    // holds them, the changed cells marked, and why the last run ended.
+    void Refresh();
+    void ShowRunStop(const std::optional<RunReport>& report, std::uint8_t sak);
     void SetUpListing();
     void SetUpEditing();
     void ShowCellMenu(const QPoint& position);
@@ -86,6 +85,9 @@ private:
     std::uint8_t sak_ = 0;
     MachineState state_;  // as of the last refresh: the bases of an edited instruction
     std::bitset<kMemoryCells> watchpoints_;
+    const Emulator* emulator_ = nullptr;
+    bool stale_ = false;          // the emulator changed while the window was hidden
+    bool statisticsDue_ = false;  // a run has ended since the statistics were shown
 };
 
 // Positions of the animation speed slider: a logarithmic scale, 100 steps a

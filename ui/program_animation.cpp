@@ -1,6 +1,7 @@
 #include "ui/program_animation.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vorn {
 namespace {
@@ -16,9 +17,23 @@ ProgramAnimation::ProgramAnimation(QObject* parent) : QObject(parent) {
     connect(&timer_, &QTimer::timeout, this, &ProgramAnimation::Tick);
 }
 
+ProgramAnimation::~ProgramAnimation() {
+    if (emulator_ != nullptr) {
+        emulator_->Unsubscribe(listener_);
+    }
+}
+
 void ProgramAnimation::Start(Emulator& emulator, std::optional<std::uint8_t> target) {
     Stop();
     emulator_ = &emulator;
+    // Any other command on the machine (a load, a step, a hand edit) ends
+    // the run; breakpoints may change under way.
+    listener_ = emulator.Subscribe([this](EmulatorChange kind) {
+        if (kind != EmulatorChange::kRun && kind != EmulatorChange::kRunSlice &&
+            kind != EmulatorChange::kBreakpoints) {
+            Stop();
+        }
+    });
     target_ = target;
     started_ = false;
     total_ = 0;
@@ -59,26 +74,38 @@ void ProgramAnimation::Tick() {
     Advance(count);
 }
 
+// A window that fails to show the machine ends the run, and the error goes
+// on to the application's handler.
 void ProgramAnimation::Advance(std::uint64_t count) {
+    try {
+        Execute(count);
+    } catch (...) {
+        Stop();
+        throw;
+    }
+}
+
+void ProgramAnimation::Execute(std::uint64_t count) {
     RunReport report;
     if (started_) {
         report = emulator_->ContinueRun(count);
     } else {
-        report = target_ ? emulator_->RunUntil(*target_, count) : emulator_->Run(count);
+        report = emulator_->StartRun(target_, count);
         started_ = true;
     }
     total_ += report.steps;
-    if (report.steps > 0) {
-        emit stepped();
-    }
     if (report.stop != RunStop::kStepBound && Running()) {
         End(report);
     }
 }
 
+// A run stopped between two instructions ends in the emulator too, so that
+// the windows show the whole run.
 void ProgramAnimation::End(RunReport report) {
     timer_.stop();
-    emulator_ = nullptr;
+    Emulator* emulator = std::exchange(emulator_, nullptr);
+    emulator->Unsubscribe(listener_);
+    emulator->FinishRun();
     report.steps = total_;
     emit ended(report);
 }

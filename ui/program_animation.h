@@ -13,8 +13,8 @@ namespace vorn {
 
 // The animated run: the emulator runs one instruction at a time at a chosen
 // speed, on the user-interface thread between the events, until a halt, a
-// breakpoint, the target cell or Stop. After each tick that executed an
-// instruction it says so, for the windows to show the machine.
+// breakpoint, the target cell, Stop or any other command on the emulator.
+// Each tick is a slice of the emulator's run, which the windows hear of.
 class ProgramAnimation : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +22,7 @@ public:
     static constexpr int kMaxSpeed = 1000;  // instructions per second
 
     explicit ProgramAnimation(QObject* parent = nullptr);
+    ~ProgramAnimation() override;
 
     // Starts a new run on the emulator, which must outlive it; with a target,
     // the run also ends once SAK reaches that cell.
@@ -37,8 +38,6 @@ public:
     int Speed() const { return speed_; }
 
 signals:
-    // Instructions were executed since the last signal.
-    void stepped();
     // The run ended, by itself or by Stop.
     void ended(const vorn::RunReport& report);
 
@@ -46,11 +45,13 @@ private:
     void Tick();
     void Restart();
     void Advance(std::uint64_t count);
+    void Execute(std::uint64_t count);
     void End(RunReport report);  // with the steps of the whole animation
 
     QTimer timer_;
     QElapsedTimer clock_;
     Emulator* emulator_ = nullptr;
+    Emulator::ListenerId listener_ = 0;
     std::optional<std::uint8_t> target_;
     int speed_ = 10;
     bool started_ = false;     // the first instruction of the run is executed

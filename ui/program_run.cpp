@@ -31,13 +31,19 @@ QString CountText(std::uint64_t steps) {
 
 ProgramRun::ProgramRun(QWidget* dialogParent) : dialogParent_(dialogParent) {}
 
+// The slices are one command: the windows hear of the run once, when it has
+// ended.
 RunReport ProgramRun::Execute(Emulator& emulator, std::optional<std::uint8_t> target) {
     running_ = true;
     stopRequested_ = false;
-    last_ = target ? emulator.RunUntil(*target, kSliceSteps) : emulator.Run(kSliceSteps);
-    steps_ = last_.steps;
-    const bool ended =
-        last_.stop != RunStop::kStepBound || RunFor(emulator, kQuietTime) || RunWithProgress(emulator);
+    bool ended = false;
+    emulator.AsOneCommand([&] {
+        last_ = emulator.StartRun(target, kSliceSteps);
+        steps_ = last_.steps;
+        ended =
+            last_.stop != RunStop::kStepBound || RunFor(emulator, kQuietTime) || RunWithProgress(emulator);
+        emulator.FinishRun();
+    });
     running_ = false;
     RunReport report = last_;
     report.stop = ended ? last_.stop : RunStop::kStepBound;

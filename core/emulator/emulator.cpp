@@ -46,6 +46,8 @@ void Emulator::BeginCommand() {
     before_ = state_;
     sliced_ = false;
     run_ = {};
+    endedRun_.reset();
+    runSteps_ = 0;
 }
 
 void Emulator::EndCall() {
@@ -62,6 +64,7 @@ void Emulator::Load(const std::string& fileName, const LoaderHooks& hooks) {
     LoaderHooks ours = hooks;
     ours.RefreshMemoryView = [this, &hooks] {
         EndCall();
+        NotifyChanged(EmulatorChange::kLoad);
         if (hooks.RefreshMemoryView) hooks.RefreshMemoryView();
     };
     try {
@@ -108,6 +111,14 @@ RunReport Emulator::Continue(std::uint64_t maxSteps, bool checkFirst) {
         report.stop =
             run_.hasTarget && state_.SAK == run_.target ? RunStop::kTargetCell : RunStop::kBreakpoint;
     }
+    runSteps_ += outcome.steps;
+    if (report.stop != RunStop::kStepBound) {
+        endedRun_ = report;
+        endedRun_->steps = runSteps_;
+    } else {
+        endedRun_.reset();
+    }
+    NotifyChanged(sliced_ ? EmulatorChange::kRunSlice : EmulatorChange::kRun);
     return report;
 }
 
@@ -125,6 +136,17 @@ RunReport Emulator::Run(std::uint64_t maxSteps) {
 RunReport Emulator::RunUntil(std::uint8_t cell, std::uint64_t maxSteps) {
     BeginRun(true, cell);
     return Continue(maxSteps, false);
+}
+
+RunReport Emulator::StartRun(std::optional<std::uint8_t> target, std::uint64_t maxSteps) {
+    return target ? RunUntil(*target, maxSteps) : Run(maxSteps);
+}
+
+void Emulator::FinishRun() {
+    if (!RunUnderWay()) return;
+    run_.active = false;
+    endedRun_ = RunReport{RunStop::kStepBound, runSteps_};
+    NotifyChanged(EmulatorChange::kRun);
 }
 
 RunReport Emulator::ContinueRun(std::uint64_t maxSteps) {
@@ -154,6 +176,7 @@ void Emulator::Step(std::uint64_t count) {
     BeginCommand();
     for (std::uint64_t left = count; left > 0;) left -= Execute(left, nullptr, false, false).steps;
     EndCall();
+    NotifyChanged(EmulatorChange::kStep);
 }
 
 bool Emulator::StepBack() {
@@ -165,6 +188,7 @@ bool Emulator::StepBack(std::uint64_t count) {
     BeginCommand();
     history_.Rewind(state_, count);
     EndCall();
+    NotifyChanged(EmulatorChange::kStepBack);
     return true;
 }
 
@@ -173,9 +197,7 @@ std::uint64_t Emulator::HistoryDepth() const {
 }
 
 void Emulator::Edit(const HandEdit& edit) {
-    BeginCommand();
-    history_.Edit(state_, edit);
-    EndCall();
+    Command(EmulatorChange::kEdit, [&] { history_.Edit(state_, edit); });
 }
 
 // Runs a copy of the machine again through the last events, as many more as
@@ -253,26 +275,85 @@ bool Emulator::BackToWrite(const WriteTarget& target) {
 
 void Emulator::SetBreakpoint(std::uint8_t cell, bool on) {
     breakpoints_.set(cell, on);
+    NotifyChanged(EmulatorChange::kBreakpoints);
 }
 
 void Emulator::ToggleBreakpoint(std::uint8_t cell) {
     breakpoints_.flip(cell);
+    NotifyChanged(EmulatorChange::kBreakpoints);
 }
 
 void Emulator::ClearBreakpoints() {
     breakpoints_.reset();
+    NotifyChanged(EmulatorChange::kBreakpoints);
+}
+
+Emulator::ListenerId Emulator::Subscribe(ChangeListener listener) {
+    listeners_.push_back({nextListener_, std::move(listener)});
+    return nextListener_++;
+}
+
+void Emulator::Unsubscribe(ListenerId id) {
+    for (Listener& listener : listeners_)
+        if (listener.id == id) listener.call = nullptr;
+    if (calling_ == 0) std::erase_if(listeners_, [](const Listener& l) { return !l.call; });
+}
+
+void Emulator::NotifyChanged(EmulatorChange kind) {
+    if (grouped_ > 0) {
+        if (!groupChange_) groupChange_ = kind;
+        return;
+    }
+    ++changeCount_;
+    CallListeners(kind);
+}
+
+// A listener may subscribe or unsubscribe while it is called: each is called
+// through a copy, and the unsubscribed ones are dropped once all are called.
+void Emulator::CallListeners(EmulatorChange kind) {
+    struct Calling {
+        Emulator& emulator;
+        explicit Calling(Emulator& e) : emulator(e) { ++emulator.calling_; }
+        ~Calling() {
+            if (--emulator.calling_ == 0)
+                std::erase_if(emulator.listeners_, [](const Listener& l) { return !l.call; });
+        }
+    } calling(*this);
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        if (!listeners_[i].call) continue;
+        const ChangeListener call = listeners_[i].call;
+        call(kind);
+    }
+}
+
+void Emulator::AsOneCommand(const std::function<void()>& calls) {
+    if (grouped_++ == 0) groupChange_.reset();
+    try {
+        calls();
+    } catch (...) {
+        if (--grouped_ == 0) groupChange_.reset();
+        throw;
+    }
+    if (--grouped_ == 0 && groupChange_) {
+        const EmulatorChange kind = *groupChange_;
+        groupChange_.reset();
+        NotifyChanged(kind);
+    }
 }
 
 void Emulator::SetWatchpoint(std::uint8_t cell, bool on) {
     watchpoints_.set(cell, on);
+    NotifyChanged(EmulatorChange::kBreakpoints);
 }
 
 void Emulator::ToggleWatchpoint(std::uint8_t cell) {
     watchpoints_.flip(cell);
+    NotifyChanged(EmulatorChange::kBreakpoints);
 }
 
 void Emulator::ClearWatchpoints() {
     watchpoints_.reset();
+    NotifyChanged(EmulatorChange::kBreakpoints);
 }
 
 std::string Emulator::ExplainNext() const {

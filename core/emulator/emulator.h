@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -95,6 +96,20 @@ struct ExecutedInstruction {
     std::uint16_t word = 0;
 };
 
+// The kind of command that changed the emulator, as its listeners hear it.
+enum class EmulatorChange {
+    kLoad,         // a test file was read to its end (a load that fails is not heard of)
+    kStep,         // Step
+    kRun,          // a new run (Run, RunUntil, StartRun), or FinishRun
+    kRunSlice,     // ContinueRun went on with the run under way
+    kStepBack,     // StepBack or BackToWrite that went back
+    kBreakpoints,  // a breakpoint or watchpoint set, toggled or cleared; the machine is as it was
+    kEdit,         // a word or a register changed by hand (Edit, SetCell, SetRegister)
+};
+
+// Called once per command, after the command, with its kind.
+using ChangeListener = std::function<void(EmulatorChange kind)>;
+
 // The emulated computer and every command on it, for both faces: the window
 // maps its controls to these calls and vorn-cli its arguments. Owns the one
 // machine state of the program, all zero at first and never reset.
@@ -114,10 +129,26 @@ public:
     // A new run that also stops once SAK reaches cell (run to the cursor).
     RunReport RunUntil(std::uint8_t cell, std::uint64_t maxSteps);
 
+    // A new run: RunUntil(*target) with a target, else Run.
+    RunReport StartRun(std::optional<std::uint8_t> target, std::uint64_t maxSteps);
+
     // Goes on with the run under way (Run or RunUntil), for a run made of
     // slices: at most maxSteps more instructions, with the same stops; a
     // breakpoint at the first of them stops it at once.
     RunReport ContinueRun(std::uint64_t maxSteps);
+
+    // Ends the run under way as if its bound had stopped it: the next
+    // ContinueRun begins a new run. Nothing when no run is under way.
+    void FinishRun();
+
+    // A run is under way: the last command is a run whose last call stopped
+    // at its bound, and neither FinishRun nor any other command ended it.
+    bool RunUnderWay() const { return run_.active && !endedRun_; }
+
+    // How the last command ended when it is a run that has ended (by a stop,
+    // or by FinishRun), with the instructions of all its slices; empty after
+    // any other command and while a run is under way.
+    const std::optional<RunReport>& EndedRun() const { return endedRun_; }
 
     // Executes one instruction, whatever it is.
     void Step();
@@ -163,6 +194,28 @@ public:
     // animated run of one-instruction slices, the last instruction).
     const StateChanges& LastSliceChanges() const { return sliceChanges_; }
 
+    // What the windows mark: while a run is under way what its last slice
+    // changed, else what the last command changed.
+    const StateChanges& CurrentChanges() const { return RunUnderWay() ? sliceChanges_ : changes_; }
+
+    // Listeners: each is called once per command that changed the machine or
+    // the breakpoints, after it, in the order they subscribed. A listener may
+    // unsubscribe itself or others while it is called. An exception from a
+    // listener ends the call to the others and leaves the command that made it.
+    using ListenerId = std::uint64_t;
+    ListenerId Subscribe(ChangeListener listener);
+    void Unsubscribe(ListenerId id);
+
+    // How many times the listeners have been told of a change: a window that
+    // refreshed at this count shows the emulator as it is.
+    std::uint64_t ChangeCount() const { return changeCount_; }
+
+    // Makes the calls of commands one command for the listeners, which hear
+    // of it once, at the end, with the kind of its first change (and not at
+    // all when nothing changed, or when calls throws). For a run made of
+    // slices that nobody watches slice by slice.
+    void AsOneCommand(const std::function<void()>& calls);
+
     // While observer is set (not null), every instruction that Run, RunUntil,
     // ContinueRun and Step execute is reported to it, in order (the trace of
     // vorn-cli). Runs are slower then.
@@ -196,7 +249,7 @@ public:
 
 private:
     // The run under way, which ContinueRun goes on with.
-    struct RunUnderWay {
+    struct ActiveRun {
         bool active = false;
         bool hasTarget = false;
         std::uint8_t target = 0;
@@ -208,6 +261,21 @@ private:
         MachineState start;
         std::uint64_t steps = 0;
     };
+
+    // A command of its own that the listeners hear of, such as a hand edit:
+    // change() alters the state (and the history, as it must); what it
+    // changed becomes LastChanges.
+    template <typename Change>
+    void Command(EmulatorChange kind, Change&& change) {
+        BeginCommand();
+        change();
+        EndCall();
+        NotifyChanged(kind);
+    }
+
+    // Tells the listeners of a change of that kind, once per command.
+    void NotifyChanged(EmulatorChange kind);
+    void CallListeners(EmulatorChange kind);
 
     void BeginCommand();
     void BeginRun(bool hasTarget, std::uint8_t target);
@@ -225,9 +293,22 @@ private:
     MachineState before_;       // the state before the command under way
     MachineState sliceBefore_;  // the state before the present slice of a run
     bool sliced_ = false;       // the present call goes on with a run
-    RunUnderWay run_;
+    ActiveRun run_;
     CellSet stops_;  // the breakpoints and the target of the run under way
     StepObserver* observer_ = nullptr;
+    std::optional<RunReport> endedRun_;  // the run of the last command, once ended
+    std::uint64_t runSteps_ = 0;         // instructions of the run under way so far
+
+    struct Listener {
+        ListenerId id;
+        ChangeListener call;  // empty once unsubscribed during a call
+    };
+    std::vector<Listener> listeners_;
+    ListenerId nextListener_ = 0;
+    std::uint64_t changeCount_ = 0;
+    int calling_ = 0;                            // listeners are being called
+    int grouped_ = 0;                            // inside AsOneCommand
+    std::optional<EmulatorChange> groupChange_;  // the first change inside it
 };
 
 }  // namespace vorn

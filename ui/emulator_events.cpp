@@ -1,0 +1,14 @@
+#include "ui/emulator_events.h"
+
+namespace vorn {
+
+EmulatorEvents::EmulatorEvents(Emulator& emulator, QObject* parent)
+    : QObject(parent),
+      emulator_(emulator),
+      listener_(emulator.Subscribe([this](EmulatorChange kind) { emit changed(kind); })) {}
+
+EmulatorEvents::~EmulatorEvents() {
+    emulator_.Unsubscribe(listener_);
+}
+
+}  // namespace vorn
