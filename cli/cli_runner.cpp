@@ -11,6 +11,7 @@
 #include "cli/state_dump.h"
 #include "cli/task_check.h"
 #include "cli/trace_writer.h"
+#include "cli/valid_utf8_stream.h"
 #include "core/emulator/emulator.h"
 #include "core/support/overloaded.h"
 #include "core/text/debugging_text.h"
@@ -352,7 +353,9 @@ ExitStatus Execute(const Invocation& invocation, std::ostream& stream, std::ostr
 
 }  // namespace
 
-int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+namespace {
+
+int RunCommands(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     if (IsTaskCheck(args)) return RunTaskCheck(args, out, err);
     const ExitStatus status =
         std::visit(Overloaded{
@@ -374,6 +377,14 @@ int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         return static_cast<int>(ExitStatus::kUnhandledError);
     }
     return static_cast<int>(status);
+}
+
+}  // namespace
+
+int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    // Messages quote arguments, which may be any bytes: they leave as UTF-8.
+    ValidUtf8Stream messages(err);
+    return RunCommands(args, out, messages);
 }
 
 }  // namespace vorn

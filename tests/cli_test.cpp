@@ -14,6 +14,7 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_runner.h"
+#include "cli/valid_utf8_stream.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 
@@ -229,6 +230,41 @@ TEST(CliOutput, OutputThatCannotBeWrittenIsNoSuccess) {
         out.setstate(std::ios::badbit);
         EXPECT_EQ(RunCli(views, out, err), 4);
         EXPECT_EQ(err.str(), "Необработанная ошибка: не удалось записать результат\n");
+    }
+}
+
+// Messages quote what was typed, which can be any bytes: they reach stderr as
+// UTF-8, every byte that starts no character replaced by U+FFFD.
+TEST(CliOutput, MessagesAreValidUtf8WhateverTheArgumentsHold) {
+    const std::string r = "\xEF\xBF\xBD";
+    const Result bad = RunInProcess({"find", "16", "\xff"});
+    EXPECT_EQ(bad.err, "Необработанная ошибка: Недопустимый символ '" + r + "' в числе '" + r + "'\n");
+    const Result russian = RunInProcess({"find", "16", "Ж1"});
+    EXPECT_EQ(russian.err, "Необработанная ошибка: Недопустимый символ 'Ж' в числе 'Ж1'\n");
+    EXPECT_EQ(bad.out, russian.out);
+}
+
+TEST(ValidUtf8Stream, PassesCharactersWholeAndReplacesTheRest) {
+    const std::string r = "\xEF\xBF\xBD";
+    struct Case {
+        std::vector<std::string> writes;
+        std::string reaches;
+    } const cases[] = {
+        {{"Эмулятор \xF0\x9F\x98\x80\n"}, "Эмулятор \xF0\x9F\x98\x80\n"},
+        {{"\xD0", "\xAD", "\xF0\x9F", "\x98\x80"}, "Э\xF0\x9F\x98\x80"},  // split across writes
+        {{"a\xff", "b"}, "a" + r + "b"},
+        {{"\xC0\x80"}, r + r},               // overlong
+        {{"\xE2\x82", "A"}, r + r + "A"},    // cut short by another character
+        {{"\xED\xA0\x80"}, r + r + r},       // a surrogate
+        {{"end \xE2\x82"}, "end " + r + r},  // cut short by the end
+    };
+    for (const Case& c : cases) {
+        std::ostringstream target;
+        {
+            ValidUtf8Stream stream(target);
+            for (const std::string& write : c.writes) stream << write;
+        }
+        EXPECT_EQ(target.str(), c.reaches) << c.writes.front();
     }
 }
 
