@@ -200,6 +200,19 @@ private slots:
         QVERIFY(!Entry("ClearBreakpointsEntry")->isEnabled());
     }
 
+    // The cursor starts at SAK, in view: the breakpoint key first marks the
+    // next instruction, not cell 0.
+    void theCursorStartsAtSak() {
+        session_->Load("SA 200\n010014\n0\nRA 200\n");
+        ShowDebugger();
+        const QModelIndex current = Listing()->currentIndex();
+        QCOMPARE(current.row(), 200);
+        QVERIFY(Listing()->viewport()->rect().contains(Listing()->visualRect(current)));
+        Entry("BreakpointEntry")->trigger();
+        QCOMPARE(ListingText(200, 0), kBreakpointMark + kSakMark);
+        QCOMPARE(ListingText(0, 0), QString());
+    }
+
     void breakpointOfTheMemoryWindowRowWhileTheDebuggerIsHidden() {
         session_->Load(kCopyProgram);
         Form2().SelectMemoryRow(12);
@@ -475,6 +488,29 @@ private slots:
         QCOMPARE(spin->value(), 1);
         spin->setValue(100);
         QCOMPARE(vorn::SpeedAtSliderPosition(slider->value()), 100);
+    }
+
+    // A typed speed beyond the range counts as its end, and the box says so;
+    // none is cut to a number that was not typed.
+    void aTypedSpeedOutsideTheRangeCountsAsItsEnd_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("speed");
+        QTest::addRow("5000") << "5000" << 1000;
+        QTest::addRow("1001") << "1001" << 1000;
+        QTest::addRow("0") << "0" << 1;
+        QTest::addRow("250") << "250" << 250;
+    }
+
+    void aTypedSpeedOutsideTheRangeCountsAsItsEnd() {
+        QFETCH(QString, typed);
+        QFETCH(int, speed);
+        auto* spin = Debugger().findChild<QSpinBox*>("SpeedEdit");
+        auto* edit = spin->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(spin->value(), speed);
+        QCOMPARE(spin->text(), QString::number(speed));
     }
 
     void animationRunsToTheHaltAndRefreshesOnTheWay() {

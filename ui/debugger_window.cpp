@@ -236,6 +236,12 @@ void DebuggerWindow::showEvent(QShowEvent* event) {
     if (stale_) {
         Refresh();
     }
+    // The cursor starts where the program stands, in view, so that the
+    // breakpoint key first marks the next instruction.
+    if (!cursorPlaced_) {
+        cursorPlaced_ = true;
+        SetCursorCell(sak_);
+    }
     BringSakIntoView();
 }
 

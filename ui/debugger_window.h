@@ -83,7 +83,8 @@ private:
     RecentInstructionsModel* recent_;
     std::string explanation_;
     std::uint8_t sak_ = 0;
-    MachineState state_;  // as of the last refresh: the bases of an edited instruction
+    bool cursorPlaced_ = false;  // at the first showing
+    MachineState state_;         // as of the last refresh: the bases of an edited instruction
     std::bitset<kMemoryCells> watchpoints_;
     const Emulator* emulator_ = nullptr;
     bool stale_ = false;          // the emulator changed while the window was hidden
