@@ -108,6 +108,17 @@ private slots:
         QVERIFY(ResultBoxes(Form1()).constFirst()->width() >= vorn::CaptionWidth("Результаты поиска"));
     }
 
+    // The first result box stands clear of the main window, on the screen:
+    // the next click or Enter goes to the main window's controls.
+    void theFirstResultBoxLeavesTheMainWindowFree() {
+        Session().Load(kTwoCells);
+        Search("377");
+        QTRY_COMPARE(ResultBoxes(Form1()).size(), 1);
+        const QMessageBox* box = ResultBoxes(Form1()).constFirst();
+        QVERIFY(!box->frameGeometry().intersects(Form1().frameGeometry()));
+        QVERIFY(Desktop(*box).contains(box->frameGeometry()));
+    }
+
     // Each further result box stands a step below and to the right of the one
     // before, within the screen.
     void resultBoxesOfSuccessiveSearchesCascade() {

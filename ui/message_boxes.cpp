@@ -124,6 +124,10 @@ QMessageBox* ShowModelessBox(QWidget* parent, const QString& caption, std::strin
     }
     box->setModal(false);
     box->show();
+    // The first box leaves the main window's buttons free for the next click.
+    if (previous == nullptr && parent != nullptr) {
+        PlaceClearOf(*box, *parent->window());
+    }
     return box;
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 
 namespace vorn {
 namespace {
@@ -76,6 +77,32 @@ void CascadeBelow(QWidget& window, const QWidget& previous) {
         place = desktop.topLeft();
     }
     MoveFrameTo(window, place);
+}
+
+void PlaceClearOf(QWidget& window, const QWidget& other) {
+    const QRect desktop = Desktop(other);
+    const QRect avoid = other.frameGeometry();
+    const QSize outer = window.frameGeometry().size();
+    // Below the other window, above it, to its right, to its left: the first
+    // place where the whole frame is on the screen.
+    const std::array<QPoint, 4> places = {
+        QPoint(avoid.left(), avoid.bottom() + 1),
+        QPoint(avoid.left(), avoid.top() - outer.height()),
+        QPoint(avoid.right() + 1, avoid.top()),
+        QPoint(avoid.left() - outer.width(), avoid.top()),
+    };
+    for (QPoint place : places) {
+        // Slid along the side it stands by, to stay within the screen.
+        place.setX(std::clamp(place.x(), desktop.left(),
+                              std::max(desktop.left(), desktop.right() + 1 - outer.width())));
+        place.setY(std::clamp(place.y(), desktop.top(),
+                              std::max(desktop.top(), desktop.bottom() + 1 - outer.height())));
+        const QRect frame(place, outer);
+        if (desktop.contains(frame) && !frame.intersects(avoid)) {
+            MoveFrameTo(window, place);
+            return;
+        }
+    }
 }
 
 }  // namespace vorn

@@ -26,4 +26,9 @@ void CentreOnDesktop(QWidget& window);
 // off the screen.
 void CascadeBelow(QWidget& window, const QWidget& previous);
 
+// Places the shown `window` clear of `other`, so that it covers none of its
+// controls: below it, else above, to its right or to its left, whichever
+// first fits on the screen; where none does, it stays where it is.
+void PlaceClearOf(QWidget& window, const QWidget& other);
+
 }  // namespace vorn
