@@ -407,6 +407,36 @@ private slots:
         QVERIFY(!Entry("StepBackEntry")->isEnabled());
     }
 
+    // A register typed in and taken with Enter is a hand edit that step back
+    // undoes; a value that does not fit keeps its error at the field.
+    void registersAreEditedInPlace() {
+        session_->Load(kCopyProgram);
+        ShowDebugger();
+        const auto type = [this](const QString& name, const QString& text) {
+            auto* field = Debugger().findChild<QLineEdit*>(name + "Edit");
+            QVERIFY(field != nullptr);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Return);
+        };
+        type("R1", "-7");
+        QCOMPARE(int{Form1().State().R[0]}, -7);
+        QCOMPARE(MarkedLines()[5], true);
+        type("SAK", "011");
+        QCOMPARE(int{Form1().State().SAK}, 9);
+        QVERIFY(ListingText(9, 0).endsWith(kSakMark));
+        type("RP", "8");
+        auto* rp = Debugger().findChild<QLineEdit*>("RPEdit");
+        QVERIFY(!rp->toolTip().isEmpty());
+        QCOMPARE(int{Form1().State().RP}, 0);
+        Entry("StepBackEntry")->trigger();
+        QCOMPARE(int{Form1().State().SAK}, 8);
+        QCOMPARE(Debugger().findChild<QLineEdit*>("SAKEdit")->text(), QString("8"));
+        Entry("StepBackEntry")->trigger();
+        QCOMPARE(int{Form1().State().R[0]}, 0);
+    }
+
     // Back to the writer of a cell, from the listing's context menu; a cell
     // that nothing wrote leaves the machine as it is and says so.
     void backToTheWriterFromTheContextMenu() {

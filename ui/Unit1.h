@@ -105,6 +105,7 @@ private:
     void ToggleWatchpoint(std::uint8_t cell);
     void BackToWrite(std::uint8_t cell);
     void EditCell(std::uint8_t cell, std::uint16_t word);
+    void EditRegister(RegisterName name, std::uint16_t value);
     void StopAnimation();
     void SetDebugCommands(bool programLoaded);
     void UpdateDebugCommands();

@@ -31,6 +31,9 @@ void TForm1::AttachDebugger(DebuggerWindow* debugger) {
             [this](std::uint8_t cell) { GuardedCall([&] { BackToWrite(cell); }); });
     connect(debugger_, &DebuggerWindow::cellEdited, this,
             [this](std::uint8_t cell, std::uint16_t word) { GuardedCall([&] { EditCell(cell, word); }); });
+    connect(debugger_, &DebuggerWindow::registerEdited, this, [this](RegisterName name, std::uint16_t value) {
+        GuardedCall([&] { EditRegister(name, value); });
+    });
 }
 
 void TForm1::BindDebugCommands() {
@@ -127,6 +130,12 @@ void TForm1::BackToWrite(std::uint8_t cell) {
 void TForm1::EditCell(std::uint8_t cell, std::uint16_t word) {
     StopAnimation();
     emulator_.SetCell(cell, static_cast<Word>(word));
+}
+
+// A register typed into the debugger: a hand edit, which step back undoes.
+void TForm1::EditRegister(RegisterName name, std::uint16_t value) {
+    StopAnimation();
+    emulator_.SetRegister(name, value);
 }
 
 void TForm1::StopAnimation() {

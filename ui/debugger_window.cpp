@@ -19,6 +19,7 @@
 #include "ui/hand_edit_delegate.h"
 #include "ui/program_animation.h"
 #include "ui/program_run.h"
+#include "ui/register_edits.h"
 #include "ui_debugger_window.h"
 
 namespace vorn {
@@ -31,7 +32,7 @@ constexpr std::array<int, 2> kRecentWidths = {50, 50};
 constexpr int kRowHeight = 18;
 constexpr int kGridLine = 1;
 constexpr int kExplanationLines = 3;
-constexpr int kListingRows = 16;
+constexpr int kListingRows = 13;
 constexpr int kSliderPositionsPerDecade = 100;
 
 // A grid as tall as rows whole rows.
@@ -77,7 +78,8 @@ DebuggerWindow::DebuggerWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | kFixedFormTitleBar),
       ui(new Ui::DebuggerWindow),
       listing_(new DebuggerListingModel(this)),
-      recent_(new RecentInstructionsModel(this)) {
+      recent_(new RecentInstructionsModel(this)),
+      registers_(new RegisterEdits(this)) {
     ui->setupUi(this);
     UseInstalledFamily(*this);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -130,6 +132,13 @@ void DebuggerWindow::SetUpEditing() {
     connect(listing_, &DebuggerListingModel::wordEdited, this, &DebuggerWindow::cellEdited);
     listing->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listing, &QWidget::customContextMenuRequested, this, &DebuggerWindow::ShowCellMenu);
+    // The registers stand between what the next instruction does and the
+    // last instructions executed.
+    auto* column = static_cast<QBoxLayout*>(layout());
+    const int at = column->indexOf(ui->RecentCaption);
+    column->insertWidget(at, new QLabel(QStringLiteral("Регистры (Enter записывает значение):"), this));
+    column->insertWidget(at + 1, registers_);
+    connect(registers_, &RegisterEdits::registerEdited, this, &DebuggerWindow::registerEdited);
 }
 
 void DebuggerWindow::ShowCellMenu(const QPoint& position) {
@@ -199,6 +208,7 @@ void DebuggerWindow::Refresh() {
     state_ = emulator.State();
     watchpoints_ = emulator.Watchpoints();
     listing_->Show(emulator, emulator.CurrentChanges().cells);
+    registers_->Show(emulator.State(), emulator.CurrentChanges().registers);
     recent_->Show(emulator.RecentInstructions(RecentInstructionsModel::kRows));
     ShowExplanation(emulator.ExplainNext());
     ShowRunStop(emulator.EndedRun(), emulator.State().SAK);

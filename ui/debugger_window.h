@@ -21,10 +21,12 @@ namespace vorn {
 class DebuggerListingModel;
 class EmulatorEvents;
 class RecentInstructionsModel;
+class RegisterEdits;
 
 // The debugger window: every cell as a program listing with the marks of SAK,
 // the breakpoints, the watchpoints and the changed cells; what the instruction
-// at SAK will do; the last instructions executed; why the last run ended and
+// at SAK will do; the registers, to edit in place; the last instructions
+// executed; why the last run ended and
 // its statistics; the speed of the animated run. It follows the emulator while
 // it is shown, and catches up when it is shown again. It changes nothing
 // itself: a double-click on a row asks for its breakpoint, a word edited in
@@ -61,6 +63,7 @@ signals:
     void watchpointToggled(std::uint8_t cell);
     void backToWriteRequested(std::uint8_t cell);
     void cellEdited(std::uint8_t cell, std::uint16_t word);
+    void registerEdited(RegisterName name, std::uint16_t value);
     void animationSpeedChanged(int instructionsPerSecond);
 
 protected:
@@ -81,6 +84,7 @@ private:
     Ui::DebuggerWindow* ui;
     DebuggerListingModel* listing_;
     RecentInstructionsModel* recent_;
+    RegisterEdits* registers_;
     std::string explanation_;
     std::uint8_t sak_ = 0;
     bool cursorPlaced_ = false;  // at the first showing

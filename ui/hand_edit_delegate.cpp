@@ -6,6 +6,19 @@
 
 namespace vorn {
 
+bool ShowInputError(QLineEdit& field, const HandInput& input) {
+    if (input.value) {
+        field.setToolTip({});
+        return false;
+    }
+    const QString error = QString::fromStdString(input.error);
+    if (input.column > 0) field.setCursorPosition(static_cast<int>(input.column) - 1);
+    field.setToolTip(error);
+    const QRect cursor = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QToolTip::showText(field.mapToGlobal(cursor.bottomLeft()), error, &field);
+    return true;
+}
+
 HandEditDelegate::HandEditDelegate(Check check, QObject* parent)
     : QStyledItemDelegate(parent), check_(std::move(check)) {}
 
@@ -20,17 +33,7 @@ bool HandEditDelegate::ShowsError(QWidget* editor) const {
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (line == nullptr) return false;
     const QModelIndex index = editor->property("modelIndex").value<QPersistentModelIndex>();
-    const HandInput input = check_(index, line->text());
-    if (input.value) {
-        line->setToolTip({});
-        return false;
-    }
-    const QString error = QString::fromStdString(input.error);
-    if (input.column > 0) line->setCursorPosition(static_cast<int>(input.column) - 1);
-    line->setToolTip(error);
-    const QRect cursor = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    QToolTip::showText(line->mapToGlobal(cursor.bottomLeft()), error, line);
-    return true;
+    return ShowInputError(*line, check_(index, line->text()));
 }
 
 void HandEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,

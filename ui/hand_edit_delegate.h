@@ -6,7 +6,13 @@
 
 #include "core/emulator/hand_input.h"
 
+class QLineEdit;
+
 namespace vorn {
+
+// Shows the error of input at the field it was typed in, the cursor where the
+// fault is; false when input has a value and so no error.
+bool ShowInputError(QLineEdit& field, const HandInput& input);
 
 // Edits a value in place as a line of text: Enter takes it only when check
 // finds a value, else the error stands at the editor, its cursor where the

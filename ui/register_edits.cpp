@@ -1,0 +1,67 @@
+#include "ui/register_edits.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/emulator/hand_input.h"
+#include "ui/change_mark.h"
+#include "ui/hand_edit_delegate.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kColumns = 4;
+
+}  // namespace
+
+RegisterEdits::RegisterEdits(QWidget* parent) : QWidget(parent) {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    for (const RegisterInfo& info : kRegisters) {
+        const int index = static_cast<int>(info.name);
+        const QString name = QString::fromLatin1(info.text.data(), static_cast<qsizetype>(info.text.size()));
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(name + QStringLiteral("Edit"));
+        edit->setAccessibleName(name);
+        auto* label = new QLabel(name, this);
+        label->setBuddy(edit);
+        grid->addWidget(label, index / kColumns, 2 * (index % kColumns));
+        grid->addWidget(edit, index / kColumns, 2 * (index % kColumns) + 1);
+        edits_[static_cast<std::size_t>(index)] = edit;
+        connect(edit, &QLineEdit::returnPressed, this, [this, n = info.name] { Take(n); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, n = info.name] {
+            if (!edits_[static_cast<std::size_t>(n)]->hasFocus()) ShowValue(n);
+        });
+    }
+}
+
+void RegisterEdits::Show(const MachineState& state, const std::bitset<kRegisterCount>& changed) {
+    state_ = state;
+    for (const RegisterInfo& info : kRegisters) {
+        QLineEdit* edit = edits_[static_cast<std::size_t>(info.name)];
+        const bool marked = changed.test(static_cast<std::size_t>(info.name));
+        edit->setStyleSheet(marked ? QStringLiteral("background: %1").arg(ChangeMarkColour().name())
+                                   : QString());
+        if (!edit->hasFocus() || !edit->isModified()) ShowValue(info.name);
+    }
+}
+
+void RegisterEdits::ShowValue(RegisterName name) {
+    QLineEdit* edit = edits_[static_cast<std::size_t>(name)];
+    edit->setText(QString::number(RegisterValue(RegistersOf(state_), name)));
+    edit->setModified(false);
+    edit->setToolTip({});
+}
+
+void RegisterEdits::Take(RegisterName name) {
+    QLineEdit* edit = edits_[static_cast<std::size_t>(name)];
+    const HandInput input = RegisterInput(edit->text().toStdString(), name, state_);
+    if (ShowInputError(*edit, input)) return;
+    edit->setModified(false);
+    emit registerEdited(name, *input.value);
+}
+
+}  // namespace vorn
