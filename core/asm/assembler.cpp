@@ -1,6 +1,7 @@
 #include "core/asm/assembler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -55,10 +56,12 @@ std::string CharacterText(std::string_view text, std::string_view rest) {
 
 struct NameHash {
     std::size_t operator()(std::string_view name) const {
-        std::size_t hash = 14695981039346656037ULL;
+        // 64-bit FNV-1a of the upper-cased name, folded to std::size_t (32
+        // bits on some targets).
+        std::uint64_t hash = 14695981039346656037ULL;
         for (char c : name)
             hash = (hash ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c)) * 1099511628211ULL;
-        return hash;
+        return static_cast<std::size_t>(hash ^ (hash >> 32));
     }
 };
 struct NameEqual {

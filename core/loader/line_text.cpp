@@ -11,7 +11,7 @@ namespace {
 constexpr char kCommentMark = '#';
 
 bool IsAscii(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool IsBetween(char32_t c, char32_t first, char32_t last) {

@@ -56,7 +56,7 @@ std::vector<std::string> ListTestFiles(const std::filesystem::path& folder) {
     if (error) {
         return {};
     }
-    std::ranges::sort(found);
+    std::sort(found.begin(), found.end());
     std::vector<std::string> names;
     names.reserve(found.size());
     for (auto& entry : found) {

@@ -1,0 +1,222 @@
+// The page: the editor, the machine's commands and the memory table around
+// the core in WebAssembly.
+import { createEditor } from './editor.js';
+import { installKeys } from './keys.js';
+import { createMemoryView } from './memory_view.js';
+import { createRunner, RunStop } from './runner.js';
+import { samples } from './samples.js';
+import { keepName, keepReplaced, keepSource, storedSource } from './storage.js';
+
+const $ = (id) => document.getElementById(id);
+const messageBreak = /\n\r/g;
+
+const stored = storedSource();
+let fileName = stored.name;
+let core = null;
+let session = null;
+let loaded = false;
+
+const editor = createEditor($('editor'), {
+  text: stored.text ?? samples[0]?.source ?? '',
+  onChange: (text) => keepSource(text),
+  tokensOf: (text) => core.sourceTokens(text),
+  errorsOf: (text) => session.sourceErrors(text),
+});
+if (stored.text === null) keepSource(editor.text());
+$('file-name').textContent = fileName;
+
+editor.onDiagnostics = (diagnostics) => {
+  const problems = $('problems');
+  problems.replaceChildren(...diagnostics.slice(0, 30).map((d) => {
+    const item = document.createElement('button');
+    item.type = 'button';
+    item.className = 'problem';
+    const line = editor.view.state.doc.lineAt(d.from);
+    item.textContent = `Строка ${line.number}: ${d.message}`;
+    item.addEventListener('click', () => {
+      editor.view.dispatch({ selection: { anchor: d.from }, scrollIntoView: true });
+      editor.view.focus();
+    });
+    return item;
+  }));
+  problems.dataset.count = String(diagnostics.length);
+};
+
+const memory = createMemoryView({ rows: $('memory-rows'), scroller: $('memory-scroll'), registers: $('registers') });
+
+function say(text) {
+  $('message').textContent = text.replace(messageBreak, '\n');
+}
+
+function refresh(changes) {
+  memory.refresh(session, changes);
+  memory.select(session.sak());
+  $('explanation').textContent = loaded ? session.explainNext() : '';
+  editor.markCurrentLine(loaded ? session.lineOfCell(session.sak()) : 0);
+}
+
+const runButtons = ['step', 'step-back', 'run', 'run-to-cursor', 'animate', 'breakpoint'];
+function setCommands() {
+  const busy = runner.isRunning();
+  for (const id of runButtons) $(id).disabled = !loaded || (busy && id !== 'animate');
+  $('assemble').disabled = busy;
+  $('stop').disabled = !busy;
+  $('animate').textContent = runner.isAnimated() ? 'Остановить анимацию' : 'Анимация';
+  $('animate').setAttribute('aria-pressed', String(runner.isAnimated()));
+}
+
+const stopTexts = {
+  [RunStop.halt]: 'Программа остановилась',
+  [RunStop.breakpoint]: 'Остановка на точке останова',
+  [RunStop.targetCell]: 'Достигнута ячейка курсора',
+};
+
+const runner = createRunner({ continueRun: (n) => session.continueRun(n) }, {
+  onSlice: (run) => {
+    refresh(run.animated ? session.lastSliceChanges() : session.lastChanges());
+    say(`Выполняется… команд: ${run.steps.toLocaleString('ru-RU')}`);
+  },
+  onEnd: (report) => {
+    refresh(session.lastChanges());
+    const why = report.why === 'stopped' ? 'Остановлено' : stopTexts[report.stop];
+    say(`${why}. Выполнено команд: ${report.steps.toLocaleString('ru-RU')}`);
+    setCommands();
+  },
+});
+
+function afterLoad(result, what) {
+  loaded = result.loaded || loaded;
+  say(result.message || (result.loaded ? `Загружено: ${what}` : ''));
+  refresh(session.lastChanges());
+  setCommands();
+}
+
+const speed = () => Number($('speed').value);
+const cursorCell = () => {
+  if (document.activeElement?.closest?.('#editor')) {
+    const cell = session.cellOfLine(editor.cursorLine());
+    if (cell >= 0) return cell;
+  }
+  return memory.selected();
+};
+
+const commands = {
+  isRunning: () => runner.isRunning(),
+  assemble() {
+    if (!session || runner.isRunning()) return;
+    afterLoad(session.assembleAndLoad(editor.text()), fileName);
+  },
+  step() {
+    if (!loaded || runner.isRunning()) return;
+    session.step();
+    refresh(session.lastChanges());
+    say('');
+  },
+  stepBack() {
+    if (!loaded || runner.isRunning()) return;
+    say(session.stepBack() ? '' : 'Шаг назад невозможен: история команд пуста');
+    refresh(session.lastChanges());
+  },
+  run() {
+    if (!loaded) return;
+    runner.start((n) => session.run(n));
+    setCommands();
+  },
+  runToCursor() {
+    if (!loaded) return;
+    const cell = cursorCell();
+    runner.start((n) => session.runUntil(cell, n));
+    setCommands();
+  },
+  animate() {
+    if (!loaded) return;
+    if (runner.isAnimated()) return runner.stop();
+    if (runner.isRunning()) return;
+    runner.start((n) => session.run(n), { animated: true, speed });
+    setCommands();
+  },
+  stop() { runner.stop(); },
+  breakpoint() {
+    if (!loaded) return;
+    const cell = cursorCell();
+    session.toggleBreakpoint(cell);
+    memory.refresh(session, session.lastChanges());
+    say(session.isBreakpoint(cell) ? `Точка останова в ячейке ${cell}` : `Точка останова в ячейке ${cell} снята`);
+  },
+  open() { $('file-input').click(); },
+  save() {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([editor.text()], { type: 'text/plain;charset=utf-8' }));
+    link.download = fileName.endsWith('.vasm') ? fileName : `${fileName}.vasm`;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  },
+};
+
+function openSource(name, text) {
+  keepReplaced(editor.text());
+  editor.replace(text);
+  fileName = name;
+  keepName(name);
+  $('file-name').textContent = name;
+  say(`Открыт файл ${name} (прежний текст — Ctrl+Z)`);
+}
+
+$('file-input').addEventListener('change', async () => {
+  const file = $('file-input').files[0];
+  $('file-input').value = '';
+  if (!file) return;
+  if (file.name.toLowerCase().endsWith('.dat')) {
+    if (session) afterLoad(session.loadTestFile(file.name, new Uint8Array(await file.arrayBuffer())), file.name);
+  } else {
+    openSource(file.name, await file.text());
+  }
+});
+
+for (const [index, sample] of samples.entries()) {
+  $('samples').append(new Option(sample.name, String(index)));
+}
+$('samples').addEventListener('change', () => {
+  const sample = samples[Number($('samples').value)];
+  $('samples').value = '';
+  if (sample) openSource(sample.name, sample.source);
+});
+
+memory.onSelect = () => {};
+for (const [id, command] of Object.entries({
+  assemble: 'assemble', step: 'step', 'step-back': 'stepBack', run: 'run', 'run-to-cursor': 'runToCursor',
+  animate: 'animate', stop: 'stop', breakpoint: 'breakpoint', 'open-file': 'open', 'save-file': 'save',
+})) {
+  $(id).addEventListener('click', () => commands[command]());
+}
+$('speed').addEventListener('input', () => {
+  $('speed-value').textContent = $('speed').value;
+  $('speed').setAttribute('aria-valuetext', `${$('speed').value} команд в секунду`);
+});
+installKeys(commands, $('key-list'));
+
+setCommands();
+document.body.dataset.editorReady = 'true';
+
+const { default: createVornCore } = await import('./vorn-core.js');
+core = await createVornCore();
+session = new core.PageSession();
+editor.attachCore();
+refresh(null);
+document.body.dataset.coreReady = 'true';
+
+// The benchmark's door: instructions a second of the plain run loop in the page.
+window.vornMeasureRun = (source, steps) => {
+  const bench = new core.PageSession();
+  bench.assembleAndLoad(source);
+  const began = performance.now();
+  const report = bench.run(steps);
+  const seconds = (performance.now() - began) / 1000;
+  bench.delete();
+  return { steps: report.steps, seconds };
+};
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js').then(() => { document.body.dataset.offlineReady = 'true'; },
+    () => {});
+}

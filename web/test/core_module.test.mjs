@@ -1,0 +1,127 @@
+// The core's WebAssembly module as the page uses it: colours from the lexer,
+// errors from the assembler, loads, runs, steps back and breakpoints.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { before, describe, test } from 'node:test';
+
+import { examplesDir, loadCore } from './support.mjs';
+
+let core;
+before(async () => { core = await loadCore(); });
+
+const kinds = ['mnemonic', 'register', 'directive', 'number', 'label', 'name', 'punct', 'bad', 'comment'];
+function tokens(source) {
+  const flat = core.sourceTokens(source);
+  const result = [];
+  for (let i = 0; i < flat.length; i += 3) result.push([kinds[flat[i]], source.slice(flat[i + 1], flat[i + 2])]);
+  return result;
+}
+
+describe('colouring from the lexer', () => {
+  test('each kind of token, and offsets in UTF-16 units after Cyrillic and astral text', () => {
+    const source = '; ключ 😀\nLOOP: add r1, [1, 2, 3] ; сумма 😀\n  .WORD 0x1F, -5\n jmp loop\n\tLD R2, @';
+    assert.deepEqual(tokens(source), [
+      ['comment', '; ключ 😀'],
+      ['label', 'LOOP'], ['punct', ':'], ['mnemonic', 'add'], ['register', 'r1'], ['punct', ','],
+      ['punct', '['], ['number', '1'], ['punct', ','], ['number', '2'], ['punct', ','], ['number', '3'],
+      ['punct', ']'], ['comment', '; сумма 😀'],
+      ['directive', '.WORD'], ['number', '0x1F'], ['punct', ','], ['punct', '-'], ['number', '5'],
+      ['mnemonic', 'jmp'], ['name', 'loop'],
+      ['mnemonic', 'LD'], ['register', 'R2'], ['punct', ','], ['bad', '@'],
+    ]);
+  });
+
+  test('a mnemonic is one only where an instruction stands', () => {
+    assert.deepEqual(tokens('X: .EQU ADD\nADD: HLT'), [
+      ['label', 'X'], ['punct', ':'], ['directive', '.EQU'], ['name', 'ADD'],
+      ['label', 'ADD'], ['punct', ':'], ['mnemonic', 'HLT'],
+    ]);
+  });
+});
+
+describe('a page session', () => {
+  test('errors as the student types: line, column in characters and the message', () => {
+    const session = new core.PageSession();
+    const errors = session.sourceErrors('; ё\n  LD R3, 5\nLOOP: FOO\n');
+    assert.deepEqual(errors.map(({ line, column }) => [line, column]), [[2, 6], [3, 7]]);
+    assert.match(errors[0].message, /R3/);
+    assert.match(errors[1].message, /FOO/);
+    assert.deepEqual(session.sourceErrors('HLT\n'), []);
+    session.delete();
+  });
+
+  test('every sample assembles, loads and runs to the state its test file gives', () => {
+    for (const name of fs.readdirSync(examplesDir).filter((n) => n.endsWith('.vasm'))) {
+      const fromSource = new core.PageSession();
+      const fromFile = new core.PageSession();
+      assert.deepEqual(fromSource.assembleAndLoad(fs.readFileSync(path.join(examplesDir, name), 'utf8')),
+        { loaded: true, message: '' }, name);
+      const dat = name.replace(/\.vasm$/, '.dat');
+      assert.equal(fromFile.loadTestFile(dat, fs.readFileSync(path.join(examplesDir, dat))).loaded, true, dat);
+      assert.equal(fromSource.run(1e6).stop, 0, `${name} halts`);
+      fromFile.run(1e6);
+      assert.equal(fromSource.registerText(), fromFile.registerText(), name);
+      for (let cell = 0; cell < 256; ++cell) assert.equal(fromSource.memoryRow(cell), fromFile.memoryRow(cell));
+      fromSource.delete();
+      fromFile.delete();
+    }
+  });
+
+  test('a source with errors loads nothing and keeps the machine as it was', () => {
+    const session = new core.PageSession();
+    session.assembleAndLoad('LD R1, 5\nHLT\n');
+    session.step();
+    const before = session.registerText();
+    const result = session.assembleAndLoad('LD R3, 5\n');
+    assert.equal(result.loaded, false);
+    assert.match(result.message, /строка 1, столбец 4/);
+    assert.equal(session.registerText(), before);
+    session.delete();
+  });
+
+  test('a test file in code page 1251 with a broken word: the loader message, through C++ exceptions', () => {
+    const session = new core.PageSession();
+    const bytes = Buffer.concat([Buffer.from([0x23, 0x20, 0xcf, 0xf0, 0xe8, 0x0a]), Buffer.from('SA 20\n12\n9x\n')]);
+    const result = session.loadTestFile('broken.dat', bytes);
+    assert.equal(result.loaded, false);
+    assert.notEqual(result.message, '');
+    assert.match(session.memoryRow(20), /\t12\t/);  // the words before the error stay
+    session.delete();
+  });
+
+  test('step back, breakpoints, run to a cell and the lines of cells', () => {
+    const session = new core.PageSession();
+    const source = '.START 10\n.ORG 10\nLD R1, 20\nADD R1, 20\nST R1, 21\nHLT\n.ORG 20\n.WORD 3\n';
+    assert.equal(session.assembleAndLoad(source).loaded, true);
+    assert.equal(session.cellOfLine(4), 11);
+    assert.equal(session.lineOfCell(12), 5);
+    assert.equal(session.cellOfLine(1), -1);
+    session.toggleBreakpoint(12);
+    assert.deepEqual([session.run(100).stop, session.sak()], [2, 12]);
+    assert.equal(session.stepBack(), true);
+    assert.equal(session.sak(), 11);
+    assert.match(session.explainNext(), /^ADD R1/);
+    assert.deepEqual([session.runUntil(13, 100).stop, session.sak()], [2, 12]);  // the breakpoint comes first
+    session.clearBreakpoints();
+    assert.deepEqual([session.runUntil(13, 100).stop, session.sak()], [3, 13]);
+    assert.equal(session.lastChanges().cells[21], '1');
+    assert.match(session.memoryRow(21), /\t6$/);
+    session.delete();
+  });
+
+  test('a run that never halts goes on in slices and counts every instruction', () => {
+    const session = new core.PageSession();
+    assert.equal(session.assembleAndLoad('.START 10\n.ORG 10\nLOOP: JMP LOOP\n').loaded, true);
+    let report = session.run(1000);
+    let steps = report.steps;
+    for (let i = 0; i < 9; ++i) {
+      assert.equal(report.stop, 1);
+      report = session.continueRun(1000);
+      steps += report.steps;
+    }
+    assert.equal(steps, 10000);
+    assert.equal(session.historyDepth(), 10000);
+    session.delete();
+  });
+});

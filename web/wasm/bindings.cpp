@@ -1,0 +1,124 @@
+// The page's module: the core and the page session, bound for JavaScript.
+#include <emscripten/bind.h>
+
+#include "web/wasm/web_session.h"
+
+namespace vorn {
+namespace {
+
+using emscripten::val;
+
+val ReportValue(const RunReport& report) {
+    val result = val::object();
+    result.set("stop", static_cast<int>(report.stop));
+    result.set("steps", static_cast<double>(report.steps));
+    return result;
+}
+
+val LoadValue(const PageLoad& load) {
+    val result = val::object();
+    result.set("loaded", load.loaded);
+    result.set("message", load.message);
+    return result;
+}
+
+// Flat triples (kind, from, to): one array instead of an object a token.
+val Tokens(const std::string& source) {
+    std::vector<int> flat;
+    for (const SourceToken& token : SourceTokens(source)) {
+        flat.push_back(static_cast<int>(token.kind));
+        flat.push_back(static_cast<int>(token.from));
+        flat.push_back(static_cast<int>(token.to));
+    }
+    return val::array(flat);
+}
+
+val Errors(PageSession& session, const std::string& source) {
+    val result = val::array();
+    for (const SourceError& error : session.SourceErrors(source)) {
+        val item = val::object();
+        item.set("line", static_cast<int>(error.line));
+        item.set("column", static_cast<int>(error.column));
+        item.set("message", error.message);
+        result.call<void>("push", item);
+    }
+    return result;
+}
+
+// The cells and registers that the last call changed, as two bit strings
+// (cell 0 and RA first).
+val Changes(const StateChanges& changes) {
+    std::string cells(kMemoryCells, '0');
+    for (std::size_t cell = 0; cell < kMemoryCells; ++cell)
+        if (changes.cells.test(cell)) cells[cell] = '1';
+    std::string registers(kRegisterCount, '0');
+    for (std::size_t i = 0; i < kRegisterCount; ++i)
+        if (changes.registers.test(i)) registers[i] = '1';
+    val result = val::object();
+    result.set("cells", cells);
+    result.set("registers", registers);
+    return result;
+}
+
+int CellOfLine(const PageSession& session, int line) {
+    const auto cell = session.CellOfLine(static_cast<std::size_t>(line));
+    return cell ? *cell : -1;
+}
+
+EMSCRIPTEN_BINDINGS(vorn_page) {
+    emscripten::function("sourceTokens", &Tokens);
+    emscripten::class_<PageSession>("PageSession")
+        .constructor<>()
+        .function("assembleAndLoad",
+                  emscripten::optional_override([](PageSession& s, const std::string& source) {
+                      return LoadValue(s.AssembleAndLoadSource(source));
+                  }))
+        .function("loadTestFile", emscripten::optional_override(
+                                      [](PageSession& s, const std::string& name, const std::string& bytes) {
+                                          return LoadValue(s.LoadTestFileBytes(name, bytes));
+                                      }))
+        .function("sourceErrors", &Errors)
+        .function("cellOfLine", &CellOfLine)
+        .function("lineOfCell", emscripten::optional_override([](const PageSession& s, int cell) {
+                      return static_cast<int>(s.LineOfCell(static_cast<std::uint8_t>(cell)));
+                  }))
+        .function("memoryRow", emscripten::optional_override([](const PageSession& s, int cell) {
+                      return s.MemoryRowLine(static_cast<std::uint8_t>(cell));
+                  }))
+        .function("registerText", &PageSession::RegisterText)
+        .function("step", emscripten::optional_override([](PageSession& s) { s.Machine().Step(); }))
+        .function("stepBack",
+                  emscripten::optional_override([](PageSession& s) { return s.Machine().StepBack(); }))
+        .function("run", emscripten::optional_override([](PageSession& s, double maxSteps) {
+                      return ReportValue(s.Machine().Run(maxSteps));
+                  }))
+        .function("runUntil", emscripten::optional_override([](PageSession& s, int cell, double maxSteps) {
+                      return ReportValue(s.Machine().RunUntil(static_cast<std::uint8_t>(cell), maxSteps));
+                  }))
+        .function("continueRun", emscripten::optional_override([](PageSession& s, double maxSteps) {
+                      return ReportValue(s.Machine().ContinueRun(maxSteps));
+                  }))
+        .function("toggleBreakpoint", emscripten::optional_override([](PageSession& s, int cell) {
+                      s.Machine().ToggleBreakpoint(static_cast<std::uint8_t>(cell));
+                  }))
+        .function("isBreakpoint", emscripten::optional_override([](const PageSession& s, int cell) {
+                      return s.Machine().IsBreakpoint(static_cast<std::uint8_t>(cell));
+                  }))
+        .function("clearBreakpoints",
+                  emscripten::optional_override([](PageSession& s) { s.Machine().ClearBreakpoints(); }))
+        .function("historyDepth", emscripten::optional_override([](const PageSession& s) {
+                      return static_cast<double>(s.Machine().HistoryDepth());
+                  }))
+        .function("explainNext", emscripten::optional_override(
+                                     [](const PageSession& s) { return s.Machine().ExplainNext(); }))
+        .function("sak", emscripten::optional_override(
+                             [](const PageSession& s) { return int{s.Machine().State().SAK}; }))
+        .function("lastChanges", emscripten::optional_override(
+                                     [](const PageSession& s) { return Changes(s.Machine().LastChanges()); }))
+        .function("lastSliceChanges", emscripten::optional_override([](const PageSession& s) {
+                      return Changes(s.Machine().LastSliceChanges());
+                  }));
+}
+
+}  // namespace
+}  // namespace vorn
