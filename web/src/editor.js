@@ -7,8 +7,9 @@ import {
   Decoration, EditorView, ViewPlugin, drawSelection, highlightActiveLine, keymap, lineNumbers,
 } from '@codemirror/view';
 
-// The class of each kind that the core's SourceTokens gives, in its order.
-const tokenClasses = ['mnemonic', 'register', 'directive', 'number', 'label', 'name', 'punct', 'bad', 'comment']
+// The class of each part that the core's SourceLineParts gives, in its order.
+export const partNames = ['mnemonic', 'directive', 'register', 'label', 'name', 'number', 'punct', 'bad', 'comment'];
+const tokenClasses = partNames
   .map((kind) => Decoration.mark({ class: `tok-${kind}` }));
 
 function colouring(tokensOf) {
@@ -56,15 +57,16 @@ function offsetOfColumn(text, column) {
   return offset;
 }
 
-// The diagnostics of the core's errors: each marks its token, at least one character.
+// The diagnostics of the core's errors and warnings: each marks its token, at
+// least one character.
 export function diagnosticsOf(doc, errors) {
-  return errors.map(({ line, column, message }) => {
+  return errors.map(({ line, column, message, severity = 'error' }) => {
     const docLine = doc.line(Math.min(Math.max(line, 1), doc.lines));
     const start = Math.min(offsetOfColumn(docLine.text, column), docLine.length);
     let end = start;
     while (end < docLine.length && !/[\s,;()[\]+]/.test(docLine.text[end])) ++end;
     const from = docLine.from + start;
-    return { from, to: Math.max(docLine.from + end, Math.min(from + 1, docLine.to)), severity: 'error', message };
+    return { from, to: Math.max(docLine.from + end, Math.min(from + 1, docLine.to)), severity, message };
   });
 }
 

@@ -20,7 +20,7 @@ const editor = createEditor($('editor'), {
   text: stored.text ?? samples[0]?.source ?? '',
   onChange: (text) => keepSource(text),
   tokensOf: (text) => core.sourceTokens(text),
-  errorsOf: (text) => session.sourceErrors(text),
+  errorsOf: (text) => session.sourceProblems(text),
 });
 if (stored.text === null) keepSource(editor.text());
 $('file-name').textContent = fileName;
@@ -30,9 +30,10 @@ editor.onDiagnostics = (diagnostics) => {
   problems.replaceChildren(...diagnostics.slice(0, 30).map((d) => {
     const item = document.createElement('button');
     item.type = 'button';
-    item.className = 'problem';
+    item.className = `problem ${d.severity}`;
     const line = editor.view.state.doc.lineAt(d.from);
-    item.textContent = `Строка ${line.number}: ${d.message}`;
+    const kind = d.severity === 'warning' ? 'предупреждение' : 'ошибка';
+    item.textContent = `Строка ${line.number}, ${kind}: ${d.message}`;
     item.addEventListener('click', () => {
       editor.view.dispatch({ selection: { anchor: d.from }, scrollIntoView: true });
       editor.view.focus();
@@ -196,7 +197,8 @@ $('speed').addEventListener('input', () => {
 installKeys(commands, $('key-list'));
 
 setCommands();
-document.body.dataset.editorReady = 'true';
+// The editor takes keys from here on: when, for the benchmark of the first screen.
+document.body.dataset.editorReady = String(performance.now());
 
 const { default: createVornCore } = await import('./vorn-core.js');
 core = await createVornCore();

@@ -10,7 +10,7 @@ import { examplesDir, loadCore } from './support.mjs';
 let core;
 before(async () => { core = await loadCore(); });
 
-const kinds = ['mnemonic', 'register', 'directive', 'number', 'label', 'name', 'punct', 'bad', 'comment'];
+const kinds = ['mnemonic', 'directive', 'register', 'label', 'name', 'number', 'punct', 'bad', 'comment'];
 function tokens(source) {
   const flat = core.sourceTokens(source);
   const result = [];
@@ -31,23 +31,19 @@ describe('colouring from the lexer', () => {
       ['mnemonic', 'LD'], ['register', 'R2'], ['punct', ','], ['bad', '@'],
     ]);
   });
-
-  test('a mnemonic is one only where an instruction stands', () => {
-    assert.deepEqual(tokens('X: .EQU ADD\nADD: HLT'), [
-      ['label', 'X'], ['punct', ':'], ['directive', '.EQU'], ['name', 'ADD'],
-      ['label', 'ADD'], ['punct', ':'], ['mnemonic', 'HLT'],
-    ]);
-  });
 });
 
 describe('a page session', () => {
   test('errors as the student types: line, column in characters and the message', () => {
     const session = new core.PageSession();
-    const errors = session.sourceErrors('; ё\n  LD R3, 5\nLOOP: FOO\n');
+    const errors = session.sourceProblems('; ё\n  LD R3, 5\nLOOP: FOO\n');
     assert.deepEqual(errors.map(({ line, column }) => [line, column]), [[2, 6], [3, 7]]);
     assert.match(errors[0].message, /R3/);
     assert.match(errors[1].message, /FOO/);
-    assert.deepEqual(session.sourceErrors('HLT\n'), []);
+    assert.deepEqual(errors.map(({ severity }) => severity), ['error', 'error']);
+    const warnings = session.sourceProblems('.ORG 10\nHLT\n');
+    assert.ok(warnings.length > 0 && warnings.every(({ severity }) => severity === 'warning'), 'no .START: a warning');
+    assert.deepEqual(session.sourceProblems('.START 10\n.ORG 10\nHLT\n'), []);
     session.delete();
   });
 

@@ -82,9 +82,9 @@ describe('the page', () => {
   test('an error is marked as the student types and the mark goes once it is mended', async () => {
     const context = await browser.createBrowserContext();
     const page = await openPage(context);
-    await replaceText(page, '.ORG 10\nMAIN: LD R3, 5\nHLT');
+    await replaceText(page, '.START MAIN\n.ORG 10\nMAIN: LD R3, 5\nHLT');
     await page.waitForSelector('.cm-lintRange-error');
-    assert.match(await textOf(page, '#problems'), /Строка 2: неизвестный регистр «R3»/);
+    assert.match(await textOf(page, '#problems'), /Строка 3, ошибка: неизвестный регистр «R3»/);
     assert.equal(await page.$eval('.cm-lintRange-error', (node) => node.textContent), 'R3');
     assert.ok(await page.$('.tok-mnemonic'), 'mnemonics coloured');
     await checkedScreenshot(page, 'error-marked');

@@ -33,15 +33,22 @@ val Tokens(const std::string& source) {
     return val::array(flat);
 }
 
-val Errors(PageSession& session, const std::string& source) {
+// The errors, then the warnings, each with its severity.
+val Problems(const PageSession& session, const std::string& source) {
+    const SourceProblems problems = session.Problems(source);
     val result = val::array();
-    for (const SourceError& error : session.SourceErrors(source)) {
-        val item = val::object();
-        item.set("line", static_cast<int>(error.line));
-        item.set("column", static_cast<int>(error.column));
-        item.set("message", error.message);
-        result.call<void>("push", item);
-    }
+    const auto add = [&result](const std::vector<SourceError>& list, const char* severity) {
+        for (const SourceError& error : list) {
+            val item = val::object();
+            item.set("line", static_cast<int>(error.line));
+            item.set("column", static_cast<int>(error.column));
+            item.set("message", error.message);
+            item.set("severity", std::string(severity));
+            result.call<void>("push", item);
+        }
+    };
+    add(problems.errors, "error");
+    add(problems.warnings, "warning");
     return result;
 }
 
@@ -77,7 +84,7 @@ EMSCRIPTEN_BINDINGS(vorn_page) {
                                       [](PageSession& s, const std::string& name, const std::string& bytes) {
                                           return LoadValue(s.LoadTestFileBytes(name, bytes));
                                       }))
-        .function("sourceErrors", &Errors)
+        .function("sourceProblems", &Problems)
         .function("cellOfLine", &CellOfLine)
         .function("lineOfCell", emscripten::optional_override([](const PageSession& s, int cell) {
                       return static_cast<int>(s.LineOfCell(static_cast<std::uint8_t>(cell)));

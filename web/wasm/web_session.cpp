@@ -4,9 +4,8 @@
 #include <string_view>
 
 #include "core/asm/assembler.h"
-#include "core/asm/source_lexer.h"
+#include "core/asm/source_colouring.h"
 #include "core/emulator/assemble_and_load.h"
-#include "core/text/instruction_text.h"
 #include "core/text/memory_text.h"
 #include "core/text/message_text.h"
 
@@ -16,12 +15,6 @@ namespace {
 // The program file of the page, in the module's memory file system; the test
 // file that the assembler writes stands beside it.
 constexpr const char* kSourceFile = "program.vasm";
-
-bool IsMnemonic(std::string_view name) {
-    for (unsigned code = 0; code < 16; ++code)
-        if (SameName(name, Mnemonic(code))) return true;
-    return false;
-}
 
 // UTF-16 code units of a UTF-8 text: one a character, two beyond U+FFFF.
 std::size_t Utf16Length(std::string_view text) {
@@ -34,39 +27,16 @@ std::size_t Utf16Length(std::string_view text) {
     return units;
 }
 
-SourceTokenKind KindOf(const Token& token, const LineLexer& after, bool first) {
-    switch (token.kind) {
-        case TokenKind::kDirective:
-            return SourceTokenKind::kDirective;
-        case TokenKind::kNumber:
-            return SourceTokenKind::kNumber;
-        case TokenKind::kPunct:
-            return SourceTokenKind::kPunct;
-        case TokenKind::kBad:
-            return SourceTokenKind::kBad;
-        default:
-            break;
-    }
-    if (after.Peek().Is(':')) return SourceTokenKind::kLabel;
-    if (SameName(token.text, "R1") || SameName(token.text, "R2")) return SourceTokenKind::kRegister;
-    if (first && IsMnemonic(token.text)) return SourceTokenKind::kMnemonic;
-    return SourceTokenKind::kName;
-}
-
-// The tokens of one line, at base (its first UTF-16 unit in the text).
+// The parts of one line, at base (its first UTF-16 unit in the text).
 void LineTokens(std::string_view line, std::size_t base, std::vector<SourceToken>& tokens) {
-    LineLexer lexer(line);
-    bool first = true;
-    Token token = lexer.Next();
-    for (; token.kind != TokenKind::kEnd; token = lexer.Next()) {
-        const SourceTokenKind kind = KindOf(token, lexer, first);
-        if (kind != SourceTokenKind::kLabel && kind != SourceTokenKind::kPunct) first = false;
-        const std::size_t from = base + Utf16Length(line.substr(0, token.offset));
-        tokens.push_back({kind, from, from + Utf16Length(token.text)});
-    }
-    if (token.offset < line.size()) {  // the end of the line is a comment
-        const std::size_t from = base + Utf16Length(line.substr(0, token.offset));
-        tokens.push_back({SourceTokenKind::kComment, from, from + Utf16Length(line.substr(token.offset))});
+    std::size_t units = 0;  // UTF-16 units before done
+    std::size_t done = 0;   // bytes of the line counted in units
+    for (const SourceSpan& span : SourceLineParts(line)) {
+        units += Utf16Length(line.substr(done, span.offset - done));
+        const std::size_t length = Utf16Length(line.substr(span.offset, span.length));
+        tokens.push_back({span.part, base + units, base + units + length});
+        units += length;
+        done = span.offset + span.length;
     }
 }
 
@@ -137,10 +107,12 @@ PageLoad PageSession::LoadTestFileBytes(const std::string& name, const std::stri
     return LoadFile(path);
 }
 
-std::vector<SourceError> PageSession::SourceErrors(const std::string& source) {
-    std::vector<SourceError> errors;
-    Assemble(source, [&errors](const SourceError& error) { errors.push_back(error); });
-    return errors;
+SourceProblems PageSession::Problems(const std::string& source) const {
+    SourceProblems problems;
+    problems.warnings = Assemble(source, [&problems](const SourceError& error) {
+                            problems.errors.push_back(error);
+                        }).warnings;
+    return problems;
 }
 
 std::optional<std::uint8_t> PageSession::CellOfLine(std::size_t line) const {

@@ -7,6 +7,7 @@
 
 #include "core/asm/assembled_program.h"
 #include "core/asm/assembler.h"
+#include "core/asm/source_colouring.h"
 #include "core/emulator/emulator.h"
 
 namespace vorn {
@@ -34,13 +35,18 @@ enum class SourceTokenKind {
 // One coloured stretch of a source, in UTF-16 code units of the whole text
 // (what the page's strings count).
 struct SourceToken {
-    SourceTokenKind kind = SourceTokenKind::kName;
+    SourcePart kind = SourcePart::kName;
     std::size_t from = 0;
     std::size_t to = 0;
 };
 
-// The tokens of a whole source, line by line, as the assembler reads them.
+// The parts of a whole source, line by line, as the assembler reads them.
 std::vector<SourceToken> SourceTokens(const std::string& source);
+
+struct SourceProblems {
+    std::vector<SourceError> errors;
+    std::vector<SourceError> warnings;
+};
 
 // The page's face on the emulator: the files it loads live in the module's
 // own memory file system, so the core reads and writes them as on a disk.
@@ -56,8 +62,9 @@ public:
     // Loads a test file of the given bytes under its own name.
     PageLoad LoadTestFileBytes(const std::string& name, const std::string& bytes);
 
-    // The errors of a source as the student types it, nothing loaded.
-    std::vector<SourceError> SourceErrors(const std::string& source);
+    // The errors and warnings of a source as the student types it, nothing
+    // loaded.
+    SourceProblems Problems(const std::string& source) const;
 
     // The cell that a source line (1-based) put a word into, in the last
     // source that assembled; none when that line placed no word.
