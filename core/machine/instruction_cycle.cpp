@@ -267,8 +267,10 @@ struct ObservedRun {
 };
 
 // VORN_PORTABLE_DISPATCH builds the portable loop on any compiler (the tests
-// check both loops).
-#if defined(__GNUC__) && !defined(VORN_PORTABLE_DISPATCH)
+// check both loops). WebAssembly has no indirect jump: there the labels become
+// a switch in every operation, and the portable loop's one switch runs about
+// twice as fast.
+#if defined(__GNUC__) && !defined(VORN_PORTABLE_DISPATCH) && !defined(__EMSCRIPTEN__)
 // The run loop with one dispatch after every operation (labels as values),
 // so that the processor predicts each operation's successor on its own.
 template <class Policy>
@@ -441,7 +443,7 @@ RunOutcome Run(MachineState& state, std::uint64_t maxSteps, bool checkFirst, Pol
         p.Before(r);
         outcome.halted = Execute(Fetch(r, state.Memory), r, state.Memory, p);
         p.After(r);
-        if (p.Watched()) {
+        if (Policy::kWatches && p.Watched()) {
             p.Report(outcome);
             break;
         }

@@ -4,8 +4,9 @@ import { createEditor } from './editor.js';
 import { installKeys } from './keys.js';
 import { createMemoryView } from './memory_view.js';
 import { createRunner, RunStop } from './runner.js';
-import { samples } from './samples.js';
+import { samples, taskSamples } from './samples.js';
 import { keepName, keepReplaced, keepSource, storedSource } from './storage.js';
+import { createTaskPanel } from './task_panel.js';
 
 const $ = (id) => document.getElementById(id);
 const messageBreak = /\n\r/g;
@@ -70,6 +71,7 @@ const stopTexts = {
   [RunStop.halt]: 'Программа остановилась',
   [RunStop.breakpoint]: 'Остановка на точке останова',
   [RunStop.targetCell]: 'Достигнута ячейка курсора',
+  [RunStop.watchpoint]: 'Остановка после записи в наблюдаемую ячейку',
 };
 
 const runner = createRunner({ continueRun: (n) => session.continueRun(n) }, {
@@ -196,6 +198,26 @@ $('speed').addEventListener('input', () => {
 });
 installKeys(commands, $('key-list'));
 
+createTaskPanel({
+  $,
+  taskSamples,
+  session: () => session,
+  editorText: () => editor.text(),
+  say,
+  // The failed case in the debugger: the source loaded, then the case's
+  // memory and registers set as they stand right before its run.
+  onOpenCase(index, name) {
+    if (runner.isRunning()) return;
+    const load = session.assembleAndLoad(editor.text());
+    if (!load.loaded) return afterLoad(load, fileName);
+    loaded = true;
+    const problem = session.openCase(index, editor.text());
+    refresh(session.lastChanges());
+    setCommands();
+    say(problem || `Случай «${name}» открыт: машина перед его запуском`);
+  },
+});
+
 setCommands();
 // The editor takes keys from here on: when, for the benchmark of the first screen.
 document.body.dataset.editorReady = String(performance.now());
@@ -207,15 +229,22 @@ editor.attachCore();
 refresh(null);
 document.body.dataset.coreReady = 'true';
 
-// The benchmark's door: instructions a second of the plain run loop in the page.
+// The benchmark's door: instructions a second of the emulator's run in the
+// page, in slices of a million instructions as the page runs them (the
+// first slices are warm-up: the engine compiles the loop fully only after a
+// few calls).
 window.vornMeasureRun = (source, steps) => {
   const bench = new core.PageSession();
   bench.assembleAndLoad(source);
+  const slice = 1_000_000;
+  bench.run(slice);
+  for (let i = 0; i < 5; ++i) bench.continueRun(slice);
   const began = performance.now();
-  const report = bench.run(steps);
+  let done = 0;
+  while (done < steps) done += bench.continueRun(slice).steps;
   const seconds = (performance.now() - began) / 1000;
   bench.delete();
-  return { steps: report.steps, seconds };
+  return { steps: done, seconds };
 };
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {

@@ -2,7 +2,7 @@
 // few milliseconds of instructions, then the page paints and takes input, and
 // Stop ends the run at the next slice. The animated run is slices of one
 // instruction at the chosen speed.
-const RunStop = { halt: 0, stepBound: 1, breakpoint: 2, targetCell: 3 };
+const RunStop = { halt: 0, stepBound: 1, breakpoint: 2, targetCell: 3, watchpoint: 4 };
 const sliceMilliseconds = 8;
 
 export function createRunner(session, { onSlice, onEnd }) {

@@ -121,3 +121,45 @@ describe('a page session', () => {
     session.delete();
   });
 });
+
+describe('a task in the page session', () => {
+  const fixtures = path.join(path.dirname(new URL(import.meta.url).pathname), 'fixtures');
+  const taskText = fs.readFileSync(path.join(examplesDir, 'tasks', 'max.vtask'), 'utf8');
+
+  test('a wrong program fails cases with the student\'s messages, a right one passes every case', () => {
+    const session = new core.PageSession();
+    const opened = session.openTask('max.vtask', taskText);
+    assert.equal(opened.errors, '');
+    assert.equal(opened.title, 'Наибольшее число массива');
+    const wrong = session.checkTask(fs.readFileSync(path.join(fixtures, 'max_first_only.vasm'), 'utf8'));
+    assert.deepEqual(wrong.map((c) => c.name), opened.cases);
+    assert.equal(wrong[0].passed, false);
+    assert.notEqual(wrong[0].message, '');
+    const right = session.checkTask(fs.readFileSync(path.join(fixtures, 'max_right.vasm'), 'utf8'));
+    assert.ok(right.every((c) => c.passed && c.message === ''), JSON.stringify(right));
+    session.delete();
+  });
+
+  test('a broken task file gives its errors at their lines and keeps the task open before', () => {
+    const session = new core.PageSession();
+    session.openTask('max.vtask', taskText);
+    const broken = session.openTask('broken.vtask', 'task X\ncase A\n  frobnicate 5\n');
+    assert.match(broken.errors, /^broken\.vtask:3:/);
+    assert.equal(broken.title, 'Наибольшее число массива');
+    session.delete();
+  });
+
+  test('a failed case opened in the debugger: the machine as the case starts it, its edits undone by step back', () => {
+    const session = new core.PageSession();
+    session.openTask('max.vtask', taskText);
+    const source = fs.readFileSync(path.join(fixtures, 'max_first_only.vasm'), 'utf8');
+    assert.equal(session.assembleAndLoad(source).loaded, true);
+    assert.equal(session.openCase(1, source), '');  // «Другие числа»: ARRAY=7,-2,15,...
+    assert.match(session.memoryRow(48), /\t7$/);
+    assert.match(session.memoryRow(50), /\t15$/);
+    assert.equal(session.run(1000).stop, 0);
+    assert.match(session.memoryRow(32), /\t7$/);  // the wrong answer, for the student to follow
+    assert.equal(session.openCase(99, source), 'Нет такого случая');
+    session.delete();
+  });
+});

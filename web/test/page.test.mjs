@@ -121,6 +121,36 @@ describe('the page', () => {
     await context.close();
   });
 
+  test('a task: red cases for a wrong program, one opened in the debugger, then green for a right one', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context);
+    await page.select('#sample-tasks', '0');
+    await page.waitForFunction(() => !document.querySelector('#check-task').disabled);
+    assert.match(await textOf(page, '#task-heading'), /Наибольшее число массива/);
+    const upload = async (file) => {
+      const input = await page.$('#file-input');
+      await input.uploadFile(file);
+      await page.waitForFunction((name) => document.querySelector('#file-name').textContent === name, {},
+        path.basename(file));
+    };
+    await upload(path.join(path.dirname(new URL(import.meta.url).pathname), 'fixtures', 'max_first_only.vasm'));
+    await page.click('#check-task');
+    await page.waitForSelector('#task-cases li.failed');
+    const failed = await page.$$eval('#task-cases li.failed', (items) => items.map((item) => item.textContent));
+    assert.match(failed[0], /Пример из условия/);
+    await page.click('#task-cases li.failed button');
+    await page.waitForFunction(() => /Случай «Пример из условия» открыт/.test(document.querySelector('#message').textContent));
+    assert.equal(await page.$eval('#step', (button) => button.disabled), false);
+    await checkedScreenshot(page, 'task-red');
+    await upload(path.join(path.dirname(new URL(import.meta.url).pathname), 'fixtures', 'max_right.vasm'));
+    await page.click('#check-task');
+    await page.waitForFunction(() => document.querySelectorAll('#task-cases li.passed').length > 0
+      && document.querySelectorAll('#task-cases li.failed').length === 0);
+    assert.match(await textOf(page, '#task-score'), /Пройдено случаев: (\d+) из \1/);
+    await checkedScreenshot(page, 'task-green');
+    await context.close();
+  });
+
   test('a program that never halts runs in slices and Stop ends it', async () => {
     const context = await browser.createBrowserContext();
     const page = await openPage(context);

@@ -21,12 +21,19 @@ fs.mkdirSync(out, { recursive: true });
 const examples = path.join(repoRoot, 'examples');
 const samples = fs.readdirSync(examples).filter((name) => name.endsWith('.vasm')).sort()
   .map((name) => ({ name, source: fs.readFileSync(path.join(examples, name), 'utf8') }));
+const tasksDir = path.join(examples, 'tasks');
+const taskSamples = fs.existsSync(tasksDir) ? fs.readdirSync(tasksDir).filter((name) => name.endsWith('.vtask')).sort()
+  .map((name) => ({ name, source: fs.readFileSync(path.join(tasksDir, name), 'utf8') })) : [];
 const samplesPlugin = {
   name: 'samples',
   setup(build) {
     build.onResolve({ filter: /^\.\/samples\.js$/ }, () => ({ path: 'samples', namespace: 'vorn-samples' }));
     build.onLoad({ filter: /.*/, namespace: 'vorn-samples' },
-      () => ({ contents: `export const samples = ${JSON.stringify(samples)};`, loader: 'js' }));
+      () => ({
+        contents: `export const samples = ${JSON.stringify(samples)};\n`
+          + `export const taskSamples = ${JSON.stringify(taskSamples)};`,
+        loader: 'js',
+      }));
   },
 };
 

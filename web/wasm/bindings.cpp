@@ -67,6 +67,32 @@ val Changes(const StateChanges& changes) {
     return result;
 }
 
+val TaskValue(PageSession& session, const std::string& name, const std::string& text) {
+    val result = val::object();
+    result.set("errors", session.Task().Open(name, text));
+    if (!session.Task().IsOpen()) return result;
+    const Task& task = session.Task().Current();
+    result.set("title", task.title);
+    result.set("statement", task.statement);
+    val cases = val::array();
+    for (const TaskCase& c : task.cases) cases.call<void>("push", c.name);
+    result.set("cases", cases);
+    return result;
+}
+
+val CheckValue(PageSession& session, const std::string& source) {
+    val result = val::array();
+    for (const PageCase& c : session.Task().Check(source)) {
+        val item = val::object();
+        item.set("name", c.name);
+        item.set("passed", c.passed);
+        item.set("points", c.points);
+        item.set("message", c.message);
+        result.call<void>("push", item);
+    }
+    return result;
+}
+
 int CellOfLine(const PageSession& session, int line) {
     const auto cell = session.CellOfLine(static_cast<std::size_t>(line));
     return cell ? *cell : -1;
@@ -85,6 +111,12 @@ EMSCRIPTEN_BINDINGS(vorn_page) {
                                           return LoadValue(s.LoadTestFileBytes(name, bytes));
                                       }))
         .function("sourceProblems", &Problems)
+        .function("openTask", &TaskValue)
+        .function("checkTask", &CheckValue)
+        .function("openCase",
+                  emscripten::optional_override([](PageSession& s, int index, const std::string& source) {
+                      return s.Task().OpenCase(static_cast<std::size_t>(index), source, s.Machine());
+                  }))
         .function("cellOfLine", &CellOfLine)
         .function("lineOfCell", emscripten::optional_override([](const PageSession& s, int cell) {
                       return static_cast<int>(s.LineOfCell(static_cast<std::uint8_t>(cell)));

@@ -9,6 +9,7 @@
 #include "core/asm/assembler.h"
 #include "core/asm/source_colouring.h"
 #include "core/emulator/emulator.h"
+#include "web/wasm/page_task.h"
 
 namespace vorn {
 
@@ -53,6 +54,7 @@ struct SourceProblems {
 class PageSession {
 public:
     Emulator& Machine() { return emulator_; }
+    PageTask& Task() { return task_; }
     const Emulator& Machine() const { return emulator_; }
 
     // Assembles the source as the page's program file and loads it; on
@@ -83,6 +85,7 @@ private:
     PageLoad LoadFile(const std::string& path);
 
     Emulator emulator_;
+    PageTask task_;
     std::optional<AssembledProgram> lastProgram_;
 };
 
