@@ -9,6 +9,8 @@ export const keyTable = [
   { key: 'Shift+F9', command: 'animate', text: 'Анимация (ещё раз — остановить)' },
   { key: 'Escape', command: 'stop', text: 'Стоп' },
   { key: 'F2', command: 'breakpoint', text: 'Точка останова на строке или ячейке' },
+  { key: 'Shift+F2', command: 'watchpoint', text: 'Наблюдать за ячейкой строки или таблицы' },
+  { key: 'Shift+F4', command: 'backToWrite', text: 'Назад к последней записи в ячейку' },
   { key: 'Ctrl+O', command: 'open', text: 'Открыть файл' },
   { key: 'Ctrl+S', command: 'save', text: 'Сохранить файл' },
 ];

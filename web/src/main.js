@@ -50,14 +50,28 @@ function say(text) {
   $('message').textContent = text.replace(messageBreak, '\n');
 }
 
+// The watched cells with their words in decimal.
+function refreshWatchList() {
+  const items = [];
+  for (let cell = 0; cell < 256; ++cell) {
+    if (!session.isWatchpoint(cell)) continue;
+    const item = document.createElement('li');
+    item.textContent = `${session.memoryRow(cell).split('\t')[0]}: ${session.memoryRow(cell).split('\t').at(-1)}`;
+    items.push(item);
+  }
+  $('watch-list').replaceChildren(...items);
+}
+
 function refresh(changes) {
   memory.refresh(session, changes);
+  refreshWatchList();
   memory.select(session.sak());
   $('explanation').textContent = loaded ? session.explainNext() : '';
   editor.markCurrentLine(loaded ? session.lineOfCell(session.sak()) : 0);
 }
 
-const runButtons = ['step', 'step-back', 'run', 'run-to-cursor', 'animate', 'breakpoint'];
+const runButtons = ['step', 'step-back', 'run', 'run-to-cursor', 'animate', 'breakpoint', 'watchpoint',
+  'back-to-write'];
 function setCommands() {
   const busy = runner.isRunning();
   for (const id of runButtons) $(id).disabled = !loaded || (busy && id !== 'animate');
@@ -81,7 +95,10 @@ const runner = createRunner({ continueRun: (n) => session.continueRun(n) }, {
   },
   onEnd: (report) => {
     refresh(session.lastChanges());
-    const why = report.why === 'stopped' ? 'Остановлено' : stopTexts[report.stop];
+    let why = report.why === 'stopped' ? 'Остановлено' : stopTexts[report.stop];
+    if (report.why !== 'stopped' && report.stop === RunStop.watchpoint) {
+      why += ` ${report.cell} (команда в ячейке ${report.writer})`;
+    }
     say(`${why}. Выполнено команд: ${report.steps.toLocaleString('ru-RU')}`);
     setCommands();
   },
@@ -146,6 +163,20 @@ const commands = {
     memory.refresh(session, session.lastChanges());
     say(session.isBreakpoint(cell) ? `Точка останова в ячейке ${cell}` : `Точка останова в ячейке ${cell} снята`);
   },
+  watchpoint() {
+    if (!loaded) return;
+    const cell = cursorCell();
+    session.toggleWatchpoint(cell);
+    refresh(session.lastChanges());
+    say(session.isWatchpoint(cell) ? `Наблюдение за ячейкой ${cell}` : `Наблюдение за ячейкой ${cell} снято`);
+  },
+  backToWrite() {
+    if (!loaded || runner.isRunning()) return;
+    const cell = cursorCell();
+    const found = session.backToWrite(cell);
+    refresh(session.lastChanges());
+    say(found ? `Перед последней записью в ячейку ${cell}` : `В истории нет записи в ячейку ${cell}`);
+  },
   open() { $('file-input').click(); },
   save() {
     const link = document.createElement('a');
@@ -188,7 +219,8 @@ $('samples').addEventListener('change', () => {
 memory.onSelect = () => {};
 for (const [id, command] of Object.entries({
   assemble: 'assemble', step: 'step', 'step-back': 'stepBack', run: 'run', 'run-to-cursor': 'runToCursor',
-  animate: 'animate', stop: 'stop', breakpoint: 'breakpoint', 'open-file': 'open', 'save-file': 'save',
+  animate: 'animate', stop: 'stop', breakpoint: 'breakpoint', watchpoint: 'watchpoint', 'back-to-write': 'backToWrite',
+  'open-file': 'open', 'save-file': 'save',
 })) {
   $(id).addEventListener('click', () => commands[command]());
 }

@@ -1,5 +1,5 @@
 // The memory as a table with the memory window's nine columns and a column
-// of marks (▶ at SAK, ● at a breakpoint), and the register lines above it.
+// of marks (▶ at SAK, ● at a breakpoint, ◆ at a watched cell), and the register lines above it.
 const cellCount = 256;
 
 export function createMemoryView({ rows, scroller, registers }) {
@@ -39,11 +39,12 @@ export function createMemoryView({ rows, scroller, registers }) {
           text.split('\t').forEach((column, i) => { row.cells[i + 1].textContent = column; });
         }
         const breakpoint = session.isBreakpoint(cell);
-        const mark = (cell === session.sak() ? '▶' : '') + (breakpoint ? '●' : '');
+        const watched = session.isWatchpoint(cell);
+        const mark = (cell === session.sak() ? '▶' : '') + (breakpoint ? '●' : '') + (watched ? '◆' : '');
         if (row.cells[0].textContent !== mark) {
           row.cells[0].textContent = mark;
           row.cells[0].setAttribute('aria-label', [cell === session.sak() ? 'следующая команда' : '',
-            breakpoint ? 'точка останова' : ''].filter(Boolean).join(', '));
+            breakpoint ? 'точка останова' : '', watched ? 'наблюдение' : ''].filter(Boolean).join(', '));
         }
         row.classList.toggle('changed', changes?.cells[cell] === '1');
       }

@@ -28,8 +28,17 @@ async function compare(args, cwd, writtenFile) {
 
 const samples = fs.readdirSync(examplesDir).filter((name) => name.endsWith('.dat')).sort();
 
+// A copy of the samples in a folder of its own: each case that writes a file
+// writes it there, under a name of its own.
+function sampleFolder() {
+  const folder = tempFolder('vorn-cli-samples-');
+  for (const name of samples) fs.copyFileSync(path.join(examplesDir, name), path.join(folder, name));
+  return folder;
+}
+
 test('every sample gives the native output under each kind of command', async () => {
   assert.ok(samples.length >= 5, 'the samples are there');
+  const folder = sampleFolder();
   const lists = samples.flatMap((file) => [
     ['load', file, 'run'],
     ['--json', 'load', file, 'run', 'find', '8', '0', '0'],
@@ -37,10 +46,15 @@ test('every sample gives the native output under each kind of command', async ()
     ['--max-steps', '5', 'load', file, 'run'],
     ['load', file, 'step', '7', 'back', '9'],
     ['load', file, 'break', '20', 'run', 'until', '24', 'expect', 'R1=1', 'expect', 'M32=0234'],
-    ['--trace=trace.txt', 'load', file, 'run'],
+    [`--trace=${file}.trace`, 'load', file, 'run'],
+    ['--json', 'load', file, 'watch', '32', 'run', 'back-to-write', 'M32', 'set', 'R1=-5', 'set', 'C=1', 'step', '3'],
   ]);
-  await inParallel(lists, parallel, (args) => compare(args, examplesDir, args[0].startsWith('--trace=') ? 'trace.txt' : null));
-  fs.rmSync(path.join(examplesDir, 'trace.txt'), { force: true });
+  try {
+    await inParallel(lists, parallel,
+      (args) => compare(args, folder, args[0].startsWith('--trace=') ? args[0].slice('--trace='.length) : null));
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 test('help, argument errors, missing files and --each match the native program', async () => {
@@ -51,7 +65,12 @@ test('help, argument errors, missing files and --each match the native program',
     ['--each', '--dump', samples[0], 'missing.dat', '--', 'run'],
     ['--trace=/no/such/folder/trace.txt', 'load', samples[0], 'run'],
   ];
-  await inParallel(lists, parallel, (args) => compare(args, examplesDir, null));
+  const folder = sampleFolder();
+  try {
+    await inParallel(lists, parallel, (args) => compare(args, folder, null));
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 // A test file of random lines: words in and out of range, sections, comments,
@@ -81,7 +100,7 @@ function randomCommands(random, file) {
   args.push('load', file);
   const count = 1 + random.int(5);
   for (let i = 0; i < count; ++i) {
-    const kind = random.int(8);
+    const kind = random.int(11);
     if (kind === 0) args.push('run');
     else if (kind === 1) args.push('step', String(random.int(50)));
     else if (kind === 2) args.push('back', String(random.int(20)));
@@ -89,6 +108,9 @@ function randomCommands(random, file) {
     else if (kind === 4) args.push('disasm', String(random.int(256)), String(random.int(256)));
     else if (kind === 5) args.push('break', String(random.int(256)));
     else if (kind === 6) args.push('until', String(random.int(256)));
+    else if (kind === 7) args.push('set', `${random.pick(['R1', 'R2', 'SAK', 'RP', 'C', 'M40'])}=${random.int(300) - 40}`);
+    else if (kind === 8) args.push('watch', String(random.int(256)));
+    else if (kind === 9) args.push('back-to-write', random.pick(['R1', 'R2', 'RP', 'M32', `M${random.int(256)}`]));
     else args.push('expect', `${random.pick(['R1', 'R2', 'SAK', 'C', 'Z', 'M3'])}=${random.int(9) - 2}`);
   }
   if (!args.includes('run') && random.int(2)) args.push('run');

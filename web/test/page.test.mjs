@@ -121,6 +121,28 @@ describe('the page', () => {
     await context.close();
   });
 
+  test('a watched cell stops the run after its write, is listed, and back to the write undoes it', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context);
+    await replaceText(page, '.START 10\n.ORG 10\nLD R1, 20\nADD R1, 20\nST R1, 21\nHLT\n.ORG 20\n.WORD 7\n');
+    await page.click('#assemble');
+    await page.waitForFunction(() => !document.querySelector('#watchpoint').disabled);
+    await page.click('#memory-rows tr[data-cell="21"]');
+    await page.click('#watchpoint');
+    await page.waitForFunction(() => /15 \(21\): 0/.test(document.querySelector('#watch-list').textContent));
+    await page.click('#run');
+    await page.waitForFunction(() => /наблюдаемую ячейку 21 \(команда в ячейке 12\)/
+      .test(document.querySelector('#message').textContent));
+    assert.match(await textOf(page, '#watch-list'), /15 \(21\): 14/);
+    assert.match(await textOf(page, 'tr[data-cell="21"] td'), /◆/);
+    await page.click('#memory-rows tr[data-cell="21"]');
+    await page.click('#back-to-write');
+    await page.waitForFunction(() => /Перед последней записью в ячейку 21/.test(document.querySelector('#message').textContent));
+    assert.match(await textOf(page, '#watch-list'), /15 \(21\): 0/);
+    assert.match(await textOf(page, '#registers'), /SAK\(10\)=12;/);
+    await context.close();
+  });
+
   test('a task: red cases for a wrong program, one opened in the debugger, then green for a right one', async () => {
     const context = await browser.createBrowserContext();
     const page = await openPage(context);

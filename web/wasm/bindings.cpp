@@ -12,6 +12,8 @@ val ReportValue(const RunReport& report) {
     val result = val::object();
     result.set("stop", static_cast<int>(report.stop));
     result.set("steps", static_cast<double>(report.steps));
+    result.set("cell", int{report.cell});
+    result.set("writer", int{report.writer});
     return result;
 }
 
@@ -142,6 +144,15 @@ EMSCRIPTEN_BINDINGS(vorn_page) {
                   }))
         .function("isBreakpoint", emscripten::optional_override([](const PageSession& s, int cell) {
                       return s.Machine().IsBreakpoint(static_cast<std::uint8_t>(cell));
+                  }))
+        .function("toggleWatchpoint", emscripten::optional_override([](PageSession& s, int cell) {
+                      s.Machine().ToggleWatchpoint(static_cast<std::uint8_t>(cell));
+                  }))
+        .function("isWatchpoint", emscripten::optional_override([](const PageSession& s, int cell) {
+                      return s.Machine().IsWatchpoint(static_cast<std::uint8_t>(cell));
+                  }))
+        .function("backToWrite", emscripten::optional_override([](PageSession& s, int cell) {
+                      return s.Machine().BackToWrite(WriteTarget::Cell(static_cast<std::uint8_t>(cell)));
                   }))
         .function("clearBreakpoints",
                   emscripten::optional_override([](PageSession& s) { s.Machine().ClearBreakpoints(); }))
