@@ -91,8 +91,18 @@ std::vector<CheckedSubmission> CheckAll(const Task& task, const CheckRequest& re
     };
     unsigned threads = request.jobs != 0 ? request.jobs : std::max(1U, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, checked.size()));
-    std::vector<std::jthread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    threads = 1;  // WebAssembly without threads: every file on this one
+#endif
+    // Joined however this ends (std::jthread is not in every standard library).
+    struct Pool {
+        std::vector<std::thread> threads;
+        ~Pool() {
+            for (std::thread& t : threads)
+                if (t.joinable()) t.join();
+        }
+    } pool;
+    for (unsigned t = 1; t < threads; ++t) pool.threads.emplace_back(work);
     work();
     return checked;
 }

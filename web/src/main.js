@@ -230,7 +230,7 @@ $('speed').addEventListener('input', () => {
 });
 installKeys(commands, $('key-list'));
 
-createTaskPanel({
+const taskPanel = createTaskPanel({
   $,
   taskSamples,
   session: () => session,
@@ -259,6 +259,7 @@ core = await createVornCore();
 session = new core.PageSession();
 editor.attachCore();
 refresh(null);
+await taskPanel.fromLink();
 document.body.dataset.coreReady = 'true';
 
 // The benchmark's door: instructions a second of the emulator's run in the

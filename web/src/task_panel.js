@@ -1,8 +1,35 @@
 // The task panel: a task file opened from the disk or from the samples,
 // «Проверить» on the editor's source, every case green or red, and a failed
 // case opened in the debugger (its machine right before its run).
+// A task handed out as one link: the task file's text, deflated and in
+// base64url, in the address's fragment after "#task=". Links are kept to
+// linkLimit characters of fragment, which every browser and most mail and
+// chat programs carry whole (a task file of about 10 KB).
+export const linkLimit = 8000;
+const linkPrefix = '#task=';
+
+async function pipeBytes(bytes, transform) {
+  const stream = new Blob([bytes]).stream().pipeThrough(transform);
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+export async function taskFragment(text) {
+  const packed = await pipeBytes(new TextEncoder().encode(text), new CompressionStream('deflate-raw'));
+  let binary = '';
+  for (const byte of packed) binary += String.fromCharCode(byte);
+  return linkPrefix + btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+export async function taskFromFragment(fragment) {
+  if (!fragment.startsWith(linkPrefix)) return null;
+  const base64 = fragment.slice(linkPrefix.length).replace(/-/g, '+').replace(/_/g, '/');
+  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  return new TextDecoder().decode(await pipeBytes(bytes, new DecompressionStream('deflate-raw')));
+}
+
 export function createTaskPanel({ $, taskSamples, session, editorText, onOpenCase, say }) {
   let taskName = '';
+  let taskText = '';
 
   function show(name, text) {
     const opened = session().openTask(name, text);
@@ -11,6 +38,8 @@ export function createTaskPanel({ $, taskSamples, session, editorText, onOpenCas
       if (!opened.title && !opened.cases) return;
     }
     taskName = name;
+    taskText = text;
+    $('share-task').disabled = false;
     $('task-heading').textContent = opened.title;
     $('task-statement').textContent = opened.statement;
     $('task-score').textContent = `Случаев: ${opened.cases.length}`;
@@ -61,5 +90,32 @@ export function createTaskPanel({ $, taskSamples, session, editorText, onOpenCas
     if (file) show(file.name, await file.text());
   });
   $('check-task').addEventListener('click', check);
-  return { show, check };
+  $('share-task').addEventListener('click', async () => {
+    const fragment = await taskFragment(taskText);
+    if (fragment.length > linkLimit) {
+      say(`Задача слишком велика для ссылки: ${fragment.length} знаков, можно не больше ${linkLimit}`);
+      return;
+    }
+    const link = `${location.origin}${location.pathname}${fragment}`;
+    $('task-link').value = link;
+    $('task-link').hidden = false;
+    $('task-link').select();
+    try {
+      await navigator.clipboard.writeText(link);
+      say('Ссылка на задачу скопирована');
+    } catch {
+      say('Ссылка на задачу — в поле под кнопками');
+    }
+  });
+  // A task in the address: opened at start.
+  const fromLink = async () => {
+    try {
+      const text = await taskFromFragment(location.hash);
+      if (text !== null) show('задача из ссылки', text);
+    } catch {
+      say('Ссылка на задачу повреждена');
+    }
+  };
+  window.addEventListener('hashchange', fromLink);
+  return { show, check, fromLink };
 }

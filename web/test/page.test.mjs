@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
 import puppeteer from 'puppeteer-core';
@@ -146,7 +147,9 @@ describe('the page', () => {
   test('a task: red cases for a wrong program, one opened in the debugger, then green for a right one', async () => {
     const context = await browser.createBrowserContext();
     const page = await openPage(context);
-    await page.select('#sample-tasks', '0');
+    const maxTask = await page.$$eval('#sample-tasks option',
+      (options) => options.find((option) => option.textContent === 'max.vtask').value);
+    await page.select('#sample-tasks', maxTask);
     await page.waitForFunction(() => !document.querySelector('#check-task').disabled);
     assert.match(await textOf(page, '#task-heading'), /Наибольшее число массива/);
     const upload = async (file) => {
@@ -170,6 +173,23 @@ describe('the page', () => {
       && document.querySelectorAll('#task-cases li.failed').length === 0);
     assert.match(await textOf(page, '#task-score'), /Пройдено случаев: (\d+) из \1/);
     await checkedScreenshot(page, 'task-green');
+    await context.close();
+  });
+
+  test('a task handed out in the address opens by itself; the page makes such links', async () => {
+    const text = fs.readFileSync(path.join(repoRoot, 'examples', 'tasks', 'sum.vtask'), 'utf8');
+    const fragment = `#task=${zlib.deflateRawSync(Buffer.from(text)).toString('base64url')}`;
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(url + fragment);
+    await page.waitForSelector('body[data-core-ready]');
+    const heading = await textOf(page, '#task-heading');
+    assert.equal(heading, text.match(/^task (.*)$/m)[1]);
+    await page.click('#share-task');
+    await page.waitForFunction(() => !document.querySelector('#task-link').hidden);
+    const link = await page.$eval('#task-link', (input) => input.value);
+    assert.equal(zlib.inflateRawSync(Buffer.from(new URL(link).hash.slice('#task='.length), 'base64url')).toString(),
+      text);
     await context.close();
   });
 
