@@ -3,7 +3,7 @@
 import { createEditor } from './editor.js';
 import { installKeys } from './keys.js';
 import { createMemoryView } from './memory_view.js';
-import { createRunner, RunStop } from './runner.js';
+import { createRunner } from './runner.js';
 import { samples, taskSamples } from './samples.js';
 import { keepName, keepReplaced, keepSource, storedSource } from './storage.js';
 import { createTaskPanel } from './task_panel.js';
@@ -81,13 +81,6 @@ function setCommands() {
   $('animate').setAttribute('aria-pressed', String(runner.isAnimated()));
 }
 
-const stopTexts = {
-  [RunStop.halt]: 'Программа остановилась',
-  [RunStop.breakpoint]: 'Остановка на точке останова',
-  [RunStop.targetCell]: 'Достигнута ячейка курсора',
-  [RunStop.watchpoint]: 'Остановка после записи в наблюдаемую ячейку',
-};
-
 const runner = createRunner({ continueRun: (n) => session.continueRun(n) }, {
   onSlice: (run) => {
     refresh(run.animated ? session.lastSliceChanges() : session.lastChanges());
@@ -95,11 +88,7 @@ const runner = createRunner({ continueRun: (n) => session.continueRun(n) }, {
   },
   onEnd: (report) => {
     refresh(session.lastChanges());
-    let why = report.why === 'stopped' ? 'Остановлено' : stopTexts[report.stop];
-    if (report.why !== 'stopped' && report.stop === RunStop.watchpoint) {
-      why += ` ${report.cell} (команда в ячейке ${report.writer})`;
-    }
-    say(`${why}. Выполнено команд: ${report.steps.toLocaleString('ru-RU')}`);
+    say(session.runEndText(report, report.why === 'stopped'));
     setCommands();
   },
 });
@@ -134,7 +123,7 @@ const commands = {
   },
   stepBack() {
     if (!loaded || runner.isRunning()) return;
-    say(session.stepBack() ? '' : 'Шаг назад невозможен: история команд пуста');
+    say(session.stepBack() ? '' : session.stepBackRefusedText());
     refresh(session.lastChanges());
   },
   run() {
@@ -175,7 +164,7 @@ const commands = {
     const cell = cursorCell();
     const found = session.backToWrite(cell);
     refresh(session.lastChanges());
-    say(found ? `Перед последней записью в ячейку ${cell}` : `В истории нет записи в ячейку ${cell}`);
+    say(session.backToWriteText(cell, found));
   },
   open() { $('file-input').click(); },
   save() {

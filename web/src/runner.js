@@ -18,7 +18,7 @@ export function createRunner(session, { onSlice, onEnd }) {
 
   const slice = (first, start) => {
     const run = running;
-    if (run.stopped) return finish({ stop: RunStop.stepBound }, 'stopped');
+    if (run.stopped) return finish({ stop: RunStop.stepBound, cell: 0, writer: 0 }, 'stopped');
     const began = performance.now();
     const count = run.animated ? 1 : sliceSteps;
     const report = first ? start(count) : session.continueRun(count);
@@ -54,7 +54,7 @@ export function createRunner(session, { onSlice, onEnd }) {
       if (timer !== null) {
         clearTimeout(timer);
         timer = null;
-        finish({ stop: RunStop.stepBound }, 'stopped');
+        finish({ stop: RunStop.stepBound, cell: 0, writer: 0 }, 'stopped');
       }
     },
   };

@@ -132,13 +132,13 @@ describe('the page', () => {
     await page.click('#watchpoint');
     await page.waitForFunction(() => /15 \(21\): 0/.test(document.querySelector('#watch-list').textContent));
     await page.click('#run');
-    await page.waitForFunction(() => /наблюдаемую ячейку 21 \(команда в ячейке 12\)/
-      .test(document.querySelector('#message').textContent));
+    await page.waitForFunction(() => document.querySelector('#message').textContent
+      === 'Остановлено после записи в ячейку 15 (21) командой из ячейки 0C (12). Выполнено команд: 3');
     assert.match(await textOf(page, '#watch-list'), /15 \(21\): 14/);
     assert.match(await textOf(page, 'tr[data-cell="21"] td'), /◆/);
     await page.click('#memory-rows tr[data-cell="21"]');
     await page.click('#back-to-write');
-    await page.waitForFunction(() => /Перед последней записью в ячейку 21/.test(document.querySelector('#message').textContent));
+    await page.waitForFunction(() => /SAK\(10\)=12;/.test(document.querySelector('#registers').textContent));
     assert.match(await textOf(page, '#watch-list'), /15 \(21\): 0/);
     assert.match(await textOf(page, '#registers'), /SAK\(10\)=12;/);
     await context.close();
@@ -203,7 +203,8 @@ describe('the page', () => {
     // Slices have run and the page still answers: the counter moves.
     await page.waitForFunction(() => /команд: [1-9]/.test(document.querySelector('#message').textContent));
     await page.click('#stop');
-    await page.waitForFunction(() => /^Остановлено/.test(document.querySelector('#message').textContent));
+    await page.waitForFunction(() => /^Выполнение остановлено\. Выполнено команд: \d+$/
+      .test(document.querySelector('#message').textContent));
     assert.equal(await page.$eval('#run', (button) => button.disabled), false);
     await context.close();
   });

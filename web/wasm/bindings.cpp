@@ -1,6 +1,7 @@
 // The page's module: the core and the page session, bound for JavaScript.
 #include <emscripten/bind.h>
 
+#include "core/text/message_text.h"
 #include "web/wasm/web_session.h"
 
 namespace vorn {
@@ -127,6 +128,22 @@ EMSCRIPTEN_BINDINGS(vorn_page) {
                       return s.MemoryRowLine(static_cast<std::uint8_t>(cell));
                   }))
         .function("registerText", &PageSession::RegisterText)
+        .function("runEndText",
+                  emscripten::optional_override([](const PageSession& s, const val& report, bool stopped) {
+                      RunReport r;
+                      r.stop = static_cast<RunStop>(report["stop"].as<int>());
+                      r.cell = static_cast<std::uint8_t>(report["cell"].as<int>());
+                      r.writer = static_cast<std::uint8_t>(report["writer"].as<int>());
+                      return s.RunEndText(r, stopped,
+                                          static_cast<std::uint64_t>(report["steps"].as<double>()));
+                  }))
+        .function("stepBackRefusedText", emscripten::optional_override([](const PageSession& s) {
+                      return StepBackRefusedText(1, s.Machine().HistoryDepth());
+                  }))
+        .function("backToWriteText",
+                  emscripten::optional_override([](const PageSession& s, int cell, bool found) {
+                      return s.BackToWriteText(static_cast<std::uint8_t>(cell), found);
+                  }))
         .function("step", emscripten::optional_override([](PageSession& s) { s.Machine().Step(); }))
         .function("stepBack",
                   emscripten::optional_override([](PageSession& s) { return s.Machine().StepBack(); }))

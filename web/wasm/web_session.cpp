@@ -6,8 +6,10 @@
 #include "core/asm/assembler.h"
 #include "core/asm/source_colouring.h"
 #include "core/emulator/assemble_and_load.h"
+#include "core/text/debugging_text.h"
 #include "core/text/memory_text.h"
 #include "core/text/message_text.h"
+#include "core/text/window_text.h"
 
 namespace vorn {
 namespace {
@@ -136,6 +138,34 @@ std::string PageSession::MemoryRowLine(std::uint8_t cell) const {
         line += column;
     }
     return line;
+}
+
+std::string PageSession::RunEndText(const RunReport& report, bool stopped, std::uint64_t steps) const {
+    const std::string cell = AddressLabel(emulator_.State().SAK);
+    std::string text(kRunStoppedText);
+    if (!stopped) {
+        switch (report.stop) {
+            case RunStop::kHalt:
+                text = kHaltStopText;
+                break;
+            case RunStop::kBreakpoint:
+                text = BreakpointStopText(cell);
+                break;
+            case RunStop::kTargetCell:
+                text = TargetCellStopText(cell);
+                break;
+            case RunStop::kWatchpoint:
+                text = WatchStopText(report.cell, report.writer);
+                break;
+            case RunStop::kStepBound:
+                break;
+        }
+    }
+    return text + ' ' + std::string(kExecutedCountPrefix) + std::to_string(steps);
+}
+
+std::string PageSession::BackToWriteText(std::uint8_t cell, bool found) const {
+    return found ? std::string() : NoCellWriterText(cell);
 }
 
 std::string PageSession::RegisterText() const {

@@ -81,6 +81,13 @@ public:
     // The register lines and the flags line, joined by line feeds.
     std::string RegisterText() const;
 
+    // How a run ended, as the debugger window says it, with its count of
+    // instructions; stopped: Stop ended it.
+    std::string RunEndText(const RunReport& report, bool stopped, std::uint64_t steps) const;
+
+    // What back to the write of a cell did.
+    std::string BackToWriteText(std::uint8_t cell, bool found) const;
+
 private:
     PageLoad LoadFile(const std::string& path);
 
