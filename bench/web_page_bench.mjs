@@ -3,7 +3,9 @@
 //  - the first usable screen: from the start of the navigation to an editor
 //    that takes keys (at most 500 ms), the median of several fresh visits;
 //  - the interpreter in the page against the native run loop, instructions
-//    a second of the emulator's Run on the same program (at least 0.5 times).
+//    a second of the emulator's Run on the same program (at least 0.5 times);
+//  - how soon Stop ends a program that never halts (at most 100 ms), from the
+//    click to the message of the stopped run, the longest of several.
 // Run with node after scripts/web.sh --no-serve and the native build:
 //   node bench/web_page_bench.mjs [--json]
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -84,6 +86,34 @@ async function pageInstructionsPerSecond(browser, url) {
   return median(rates);
 }
 
+async function stopLatency(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForSelector('body[data-core-ready]');
+  await page.evaluate(() => { localStorage.clear(); });
+  const latencies = [];
+  for (let i = 0; i < 5; ++i) {
+    latencies.push(await page.evaluate(async (source) => {
+      const $ = (id) => document.getElementById(id);
+      const input = $('file-input');
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([source], 'loop.vasm'));
+      input.files = transfer.files;
+      input.dispatchEvent(new Event('change'));
+      await new Promise((resolve) => { setTimeout(resolve, 50); });
+      $('assemble').click();
+      $('run').click();
+      await new Promise((resolve) => { setTimeout(resolve, 300); });  // the run well under way
+      const clicked = performance.now();
+      $('stop').click();
+      while ($('stop').disabled === false) await new Promise((resolve) => { setTimeout(resolve, 0); });
+      return performance.now() - clicked;
+    }, program));
+  }
+  await page.close();
+  return Math.max(...latencies);
+}
+
 const { server, url } = await startServer(webBuild);
 const browser = await puppeteer.launch({ executablePath: process.env.VORN_CHROMIUM ?? '/usr/bin/chromium',
   headless: true, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
@@ -92,6 +122,7 @@ try {
   const screens = [];
   for (let i = 0; i < visits; ++i) screens.push(await usableScreen(browser, url));
   const pageRate = await pageInstructionsPerSecond(browser, url);
+  const stopMilliseconds = await stopLatency(browser, url);
   const nativeRate = nativeInstructionsPerSecond();
   const figures = {
     first_visit_gzip_bytes: transfer.bytes,
@@ -100,6 +131,7 @@ try {
     page_instructions_per_second: Math.round(pageRate),
     native_instructions_per_second: Math.round(nativeRate),
     page_to_native: Math.round((pageRate / nativeRate) * 100) / 100,
+    stop_latency_ms: Math.round(stopMilliseconds * 10) / 10,
   };
   if (process.argv.includes('--json')) {
     console.log(JSON.stringify(figures));
@@ -109,6 +141,7 @@ try {
     console.log(`run loop in the page:     ${(pageRate / 1e6).toFixed(1)} M instructions/s`);
     console.log(`native run loop:          ${(nativeRate / 1e6).toFixed(1)} M instructions/s`);
     console.log(`page / native:            ${figures.page_to_native} (target >= 0.5)`);
+    console.log(`Stop to a stopped run:    ${figures.stop_latency_ms} ms, the longest of 5 (target <= 100 ms)`);
   }
 } finally {
   await browser.close();
