@@ -87,6 +87,7 @@ TForm1::TForm1(QWidget* parent)
     SetUpKeyboard();
     BindCommands();
     BindDebugCommands();
+    SetUpWorkbenchEntry();
 }
 
 TForm1::~TForm1() {

@@ -25,6 +25,8 @@ class TForm3;
 class TForm4;
 class DebuggerWindow;
 class GuideWindow;
+class WorkbenchWindow;
+struct AssembleAndLoadOutcome;
 
 // The main window: holds the one machine state of the program and offers
 // every command as a push button, a toolbar button or a menu entry.
@@ -53,6 +55,10 @@ public:
     // Assembles a source (a path, UTF-8) beside itself and loads the test
     // file it gives, as Файл → Ассемблировать и загрузить... does.
     void AssembleFile(const std::string& source);
+
+    // The workbench, made at its first use, shown and raised; with a file
+    // name, that source opened in it (Unit1_workbench.cpp).
+    WorkbenchWindow* OpenWorkbench(const QString& file = QString());
 
     // Switches the twelve controls of Run, Step, Word search and Memory window.
     void SetProgramCommands(bool enabled);
@@ -112,7 +118,13 @@ private:
     std::uint8_t CursorCell() const;
     void PlaceDebugger();
 
+    // The workbench (Unit1_workbench.cpp).
+    void SetUpWorkbenchEntry();
+    void RefreshWorkbench();
+    AssembleAndLoadOutcome AssembleForWorkbench(const std::string& source);
+
     Ui::TForm1* ui;
+    WorkbenchWindow* workbench_ = nullptr;
     Emulator emulator_;
     EmulatorEvents events_;
     LoaderHooks hooks_;

@@ -12,6 +12,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/debugger_window.h"
+#include "ui/workbench/workbench_window.h"
 #include "ui_Unit1.h"
 
 namespace vorn {
@@ -156,6 +157,7 @@ void TForm1::UpdateDebugCommands() {
     ui->BreakpointEntry->setEnabled(programLoaded_);
     ui->ClearBreakpointsEntry->setEnabled(programLoaded_ && emulator_.Breakpoints().any());
     ui->DebuggerEntry->setEnabled(programLoaded_);
+    RefreshWorkbench();
 }
 
 // The cursor: the selected row of the debugger's listing while the debugger

@@ -1,6 +1,7 @@
 #include "ui/application.h"
 #include "ui/program_windows.h"
 #include "ui/start_up.h"
+#include "ui/workbench/recovery.h"
 
 int main(int argc, char* argv[]) {
     // --help and --version need no display: they are answered before the
@@ -19,5 +20,8 @@ int main(int argc, char* argv[]) {
     if (request.file) {
         vorn::LoadAtStart(windows.form1, *request.file);
     }
+    // A text that the workbench kept when the program was killed is offered
+    // back after the file has opened: it is the newer.
+    vorn::OfferRecovery(windows.form1);
     return vorn::Application::exec();
 }

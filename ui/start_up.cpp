@@ -14,6 +14,7 @@
 #include "core/text/window_text.h"
 #include "ui/Unit1.h"
 #include "ui/core_text.h"
+#include "ui/workbench/workbench_window.h"
 
 namespace vorn {
 namespace {
@@ -116,7 +117,7 @@ void LoadAtStart(TForm1& mainWindow, const QString& file) {
     const bool source = info.suffix().compare(QLatin1String("vasm"), Qt::CaseInsensitive) == 0;
     QTimer::singleShot(0, &mainWindow, [&mainWindow, path, source] {
         if (source) {
-            mainWindow.AssembleFile(path);
+            mainWindow.OpenWorkbench(QString::fromStdString(path))->AssembleAndLoad();
         } else {
             mainWindow.LoadFile(path);
         }

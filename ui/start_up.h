@@ -49,8 +49,8 @@ void UseAvailableLocale();
 
 // Loads the file once the event loop runs, the main window shown, as the
 // open dialog does: by its full path, its messages in their boxes. An
-// assembler source (.vasm) is assembled and loaded as Файл → Ассемблировать
-// и загрузить... does.
+// assembler source (.vasm) opens in the workbench, which assembles and loads
+// it as Файл → Ассемблировать и загрузить... does.
 void LoadAtStart(TForm1& mainWindow, const QString& file);
 
 }  // namespace vorn

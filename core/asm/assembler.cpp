@@ -39,7 +39,7 @@ std::string Quoted(std::string_view text) {
 std::string CharacterHint(std::string_view text, std::string_view rest) {
     if (text == "#")
         return ": непосредственных операндов нет; положите число в ячейку и назовите её, "
-               "например ПЯТЬ: .WORD 5 и LD R1, ПЯТЬ";
+               "например FIVE: .WORD 5 и LD R1, FIVE";
     if (text == "/" && !rest.empty() && rest[0] == '/') return ": комментарий начинается с «;»";
     return {};
 }

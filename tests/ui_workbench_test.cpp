@@ -1,0 +1,291 @@
+// The workbench: the editor and its marks, the files, the one key that
+// assembles and loads, debugging in the source lines, the recovery file,
+// the accessible names and the room it needs.
+#include <QAccessible>
+#include <QAction>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QtTest>
+
+#include "tests/support/session_test.h"
+#include "ui/application.h"
+#include "ui/workbench/recovery.h"
+#include "ui/workbench/source_editor.h"
+#include "ui/workbench/workbench_window.h"
+
+namespace {
+
+constexpr char kSource[] =
+    "; копия ячейки\n"
+    ".BASE 3, FROM\n"
+    ".START MAIN\n"
+    ".ORG 16\n"
+    "MAIN:  LD R2, FROM\n"
+    "       ST R2, TO\n"
+    "       HLT\n"
+    ".ORG 40\n"
+    "FROM:  .WORD -7\n"
+    "TO:    .WORD 0\n";
+
+QString Read(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+class UiWorkbenchTest : public vorn::test_support::SessionTest {
+    Q_OBJECT
+
+private:
+    vorn::WorkbenchWindow* Open(const QString& file = QString()) {
+        vorn::WorkbenchWindow* workbench = Form1().OpenWorkbench(file);
+        return workbench;
+    }
+    vorn::SourceEditor* Editor(vorn::WorkbenchWindow* w) { return w->Editor(); }
+    QAction* Action(vorn::WorkbenchWindow* w, const char* name) {
+        auto* action = w->findChild<QAction*>(name);
+        if (action == nullptr) qFatal("no action %s", name);
+        return action;
+    }
+    QString Status(vorn::WorkbenchWindow* w, const char* name) { return w->findChild<QLabel*>(name)->text(); }
+    vorn::WorkbenchWindow* Loaded() {
+        Session().WriteFile("copy.vasm", kSource);
+        vorn::WorkbenchWindow* w = Open("copy.vasm");
+        Action(w, "AssembleAction")->trigger();
+        return w;
+    }
+    // The keys go to the workbench's editor, as when the student types.
+    void Activate(vorn::WorkbenchWindow* w) {
+        w->activateWindow();
+        Editor(w)->setFocus();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w));
+    }
+    void ClickMargin(vorn::WorkbenchWindow* w, int line) {
+        vorn::SourceEditor* editor = Editor(w);
+        const QTextBlock block = editor->document()->findBlockByNumber(line - 1);
+        const int y = editor->cursorRect(QTextCursor(block)).center().y();
+        QWidget* margin = nullptr;
+        for (QWidget* child : editor->findChildren<QWidget*>())
+            if (child->accessibleName() == "Номера строк и точки останова") margin = child;
+        QVERIFY(margin != nullptr);
+        QTest::mouseClick(margin, Qt::LeftButton, {}, QPoint(5, y));
+    }
+
+private slots:
+    void initTestCase() { vorn::DropRecoveryText(); }
+    void cleanup() { vorn::DropRecoveryText(); }
+
+    // After a pause in typing every error and warning is marked at its line
+    // and column and listed below; a click on the list goes there.
+    void typingMarksErrorsAndWarnings() {
+        vorn::WorkbenchWindow* w = Open();
+        Editor(w)->setPlainText(".ORG 8\nLD R1, #5\nHLT\n");
+        QTRY_COMPARE(Editor(w)->Marks().size(), std::size_t{1});
+        const vorn::SourceMark error = Editor(w)->Marks()[0];
+        QCOMPARE(error.line, 2);
+        QCOMPARE(error.column, 8);
+        QVERIFY(!error.warning);
+        QVERIFY(error.message.contains("непосредственных операндов нет"));
+        auto* messages = w->findChild<QListWidget*>("SourceMessages");
+        QCOMPARE(messages->count(), 1);
+        Editor(w)->GoTo(1, 1);
+        QTest::mouseClick(messages->viewport(), Qt::LeftButton, {},
+                          messages->visualItemRect(messages->item(0)).center());
+        QCOMPARE(Editor(w)->textCursor().blockNumber(), 1);
+        QCOMPARE(Editor(w)->textCursor().positionInBlock(), 7);
+        // Mended, the error goes; the warning of a program without .START stays.
+        Editor(w)->setPlainText(".ORG 8\nLD R1, FIVE\nHLT\nFIVE: .WORD 5\n");
+        QTRY_VERIFY(!Editor(w)->Marks().empty() && Editor(w)->Marks()[0].warning);
+        QCOMPARE(Editor(w)->Marks().size(), std::size_t{1});
+        QCOMPARE(Editor(w)->Marks()[0].line, 2);
+        QVERIFY(messages->item(0)->text().contains("предупреждение: нет .START"));
+    }
+
+    // One key saves the source, writes the test file beside it and loads it,
+    // as the main window's menu entry does.
+    void assembleKeySavesWritesAndLoads() {
+        Session().WriteFile("copy.vasm", kSource);
+        vorn::WorkbenchWindow* w = Open("copy.vasm");
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(w->windowTitle().startsWith("copy.vasm"));
+        Editor(w)->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Editor(w), "; end");
+        QTest::keyClick(Editor(w), Qt::Key_Return);
+        QVERIFY(w->windowTitle().startsWith("*copy.vasm"));
+        Activate(w);
+        QTest::keyClick(Editor(w), Qt::Key_F9, Qt::ControlModifier);
+        QCOMPARE(Read("copy.vasm"), QString(kSource) + "; end\n");
+        QVERIFY(w->windowTitle().startsWith("copy.vasm"));
+        QVERIFY(Read("copy.dat").contains("MAIN:  LD R2, FROM"));
+        QCOMPARE(Form1().State().Memory[41], 0);
+        QCOMPARE(Form1().State().Memory[40], -7);
+        QCOMPARE(Form1().State().SAK, 16);
+        QVERIFY(Session().Control<QPushButton>("Button2")->isEnabled());
+        QCOMPARE(Status(w, "LoadedFileStatus"), QString("Загружен: copy.dat"));
+        QCOMPARE(Status(w, "SakStatus"), QString("SAK = 10 (16)"));
+        // A source with errors loads nothing and marks them.
+        const auto before = Form1().State().Memory;
+        QTextCursor all(Editor(w)->document());
+        all.select(QTextCursor::Document);
+        all.insertText(".ORG 16\nLD R3, 5\n");
+        Action(w, "AssembleAction")->trigger();
+        QCOMPARE(Editor(w)->Marks().size(), std::size_t{1});
+        QCOMPARE(Editor(w)->textCursor().blockNumber(), 1);
+        QVERIFY(Form1().State().Memory == before);
+        QVERIFY(Read("copy.dat").contains("MAIN:  LD R2, FROM"));
+    }
+
+    // The line of the instruction at SAK is marked as the program steps on
+    // and back; breakpoints set in the margin are the emulator's and stop
+    // Run.
+    void steppingFollowsTheSourceLines() {
+        vorn::WorkbenchWindow* w = Loaded();
+        Activate(w);
+        QCOMPARE(Editor(w)->ExecutionLine(), std::optional<int>(5));
+        QTest::keyClick(Editor(w), Qt::Key_F8);
+        QCOMPARE(Editor(w)->ExecutionLine(), std::optional<int>(6));
+        QCOMPARE(Status(w, "CountStatus"), QString("Выполнено команд: 1"));
+        QTest::keyClick(Editor(w), Qt::Key_F8, Qt::ShiftModifier);
+        QCOMPARE(Editor(w)->ExecutionLine(), std::optional<int>(5));
+        ClickMargin(w, 7);
+        QCOMPARE(Editor(w)->BreakpointLines(), std::set<int>{7});
+        QTest::keyClick(Editor(w), Qt::Key_F9);
+        QCOMPARE(Editor(w)->ExecutionLine(), std::optional<int>(7));
+        QCOMPARE(Form1().State().Memory[41], -7);
+        QVERIFY(Status(w, "StopStatus").contains("точка останова"));
+        // The listing names the source line; the watch list the labels.
+        auto* watch = w->findChild<QTableWidget*>("WorkbenchWatch");
+        QCOMPARE(watch->rowCount(), 3);
+        QCOMPARE(watch->item(2, 0)->text(), QString("TO (41)"));
+        QCOMPARE(watch->item(2, 1)->text(), QString("-7"));
+        QCOMPARE(watch->item(2, 2)->text(), QString("177771"));
+        QCOMPARE(watch->item(2, 3)->text(), QString("FFF9"));
+        ClickMargin(w, 7);
+        QVERIFY(Editor(w)->BreakpointLines().empty());
+    }
+
+    void commentFindAndReplace() {
+        vorn::WorkbenchWindow* w = Open();
+        Editor(w)->setPlainText("HLT\n  LD R1, 5\nHLT\n");
+        QTextCursor cursor(Editor(w)->document());
+        cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+        cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
+        Editor(w)->setTextCursor(cursor);
+        Action(w, "CommentAction")->trigger();
+        QCOMPARE(Editor(w)->toPlainText(), QString("; HLT\n;   LD R1, 5\nHLT\n"));
+        Action(w, "UncommentAction")->trigger();
+        QCOMPARE(Editor(w)->toPlainText(), QString("HLT\n  LD R1, 5\nHLT\n"));
+        Action(w, "UndoAction")->trigger();
+        QCOMPARE(Editor(w)->toPlainText(), QString("; HLT\n;   LD R1, 5\nHLT\n"));
+        Action(w, "RedoAction")->trigger();
+        Action(w, "ReplaceAction")->trigger();
+        w->findChild<QLineEdit*>("FindText")->setText("hlt");
+        w->findChild<QLineEdit*>("ReplaceText")->setText("RET");
+        for (QPushButton* button : w->findChildren<QPushButton*>())
+            if (button->text() == "Заменить все") button->click();
+        QCOMPARE(Editor(w)->toPlainText(), QString("RET\n  LD R1, 5\nRET\n"));
+    }
+
+    // Closing with unsaved changes asks; Cancel keeps the window open.
+    void closingWithChangesAsks() {
+        vorn::WorkbenchWindow* w = Open();
+        QTest::keyClicks(Editor(w), "HLT");
+        auto cancelled = Answer<QMessageBox>("Рабочее место", [](QMessageBox* box) {
+            QVERIFY(box->text().contains("Сохранить изменения"));
+            box->button(QMessageBox::Cancel)->click();
+        });
+        w->close();
+        QVERIFY(*cancelled);
+        QVERIFY(w->isVisible());
+        auto dropped = Answer<QMessageBox>(
+            "Рабочее место", [](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); });
+        w->close();
+        QVERIFY(*dropped);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!vorn::KeptRecoveryText());
+    }
+
+    // Unsaved text goes to the recovery file, every character, and comes
+    // back from the «Восстановление» box.
+    void unsavedTextIsKeptAndOfferedBack() {
+        Session().WriteFile("copy.vasm", kSource);
+        vorn::WorkbenchWindow* w = Open("copy.vasm");
+        const QString typed = QString(kSource) + "\tHLT ; ёЖ\r\n  \n";
+        Editor(w)->setPlainText(typed);
+        Editor(w)->document()->setModified(true);
+        QTest::keyClicks(Editor(w), "X");
+        const QString expected = Editor(w)->toPlainText();
+        QTRY_VERIFY_WITH_TIMEOUT(vorn::KeptRecoveryText() && vorn::KeptRecoveryText()->text == expected,
+                                 20000);
+        QCOMPARE(vorn::KeptRecoveryText()->fileName, QDir::current().absoluteFilePath("copy.vasm"));
+        Editor(w)->setPlainText("");
+        auto restored = Answer<QMessageBox>("Восстановление",
+                                            [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        vorn::OfferRecovery(Form1());
+        QTRY_VERIFY(*restored);
+        QCOMPARE(Editor(w)->toPlainText(), expected);
+        QVERIFY(w->windowTitle().startsWith("*copy.vasm"));
+        // Saved, the recovery file goes.
+        QVERIFY(w->Save());
+        QVERIFY(!vorn::KeptRecoveryText());
+    }
+
+    // Every control that takes the keyboard or a click has a Russian name
+    // that says what it does, never its object name.
+    void everyControlHasARussianAccessibleName() {
+        vorn::WorkbenchWindow* w = Loaded();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRegularExpression cyrillic("[А-Яа-яЁё]");
+        int checked = 0;
+        std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node, int depth) {
+            if (node == nullptr || depth > 12) return;
+            const QAccessible::Role role = node->role();
+            const bool control = role == QAccessible::PushButton || role == QAccessible::CheckBox ||
+                                 role == QAccessible::EditableText || role == QAccessible::List ||
+                                 role == QAccessible::Table || role == QAccessible::ToolBar ||
+                                 role == QAccessible::Dialog;
+            if (control && !node->state().invisible) {
+                const QString name = node->text(QAccessible::Name);
+                const QString objectName = node->object() ? node->object()->objectName() : QString();
+                QVERIFY2(name.contains(cyrillic), qPrintable(objectName + " has no Russian name: " + name));
+                QVERIFY2(name != objectName, qPrintable(name));
+                ++checked;
+            }
+            for (int i = 0; i < node->childCount(); ++i) walk(node->child(i), depth + 1);
+        };
+        walk(QAccessible::queryAccessibleInterface(w), 0);
+        QVERIFY(checked >= 8);
+    }
+
+    // The workbench and every other window fit whole on a 1024×768 screen.
+    void windowsFitSmallScreens() {
+        vorn::WorkbenchWindow* w = Open();
+        QVERIFY(w->minimumSizeHint().width() <= 1024);
+        QVERIFY(w->minimumSizeHint().height() <= 700);
+        QWidget* debugger = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "DebuggerWindow") debugger = top;
+        QVERIFY(debugger != nullptr);
+        QVERIFY2(debugger->sizeHint().height() <= 700,
+                 qPrintable(QString::number(debugger->sizeHint().height())));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QStandardPaths::setTestModeEnabled(true);
+    vorn::Application app(argc, argv);
+    UiWorkbenchTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_workbench_test.moc"

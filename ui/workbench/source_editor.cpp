@@ -1,0 +1,289 @@
+#include "ui/workbench/source_editor.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QTextBlock>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace vorn {
+namespace {
+
+constexpr int kMarkWidth = 14;  // breakpoints, SAK and the marks of messages
+
+class Margin : public QWidget {
+public:
+    explicit Margin(SourceEditor* editor) : QWidget(editor), editor_(editor) {
+        setAccessibleName(QStringLiteral("Номера строк и точки останова"));
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override { return {editor_->MarginWidth(), 0}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { editor_->PaintMargin(event); }
+    void mousePressEvent(QMouseEvent* event) override {
+        editor_->MarginClicked(event->position().toPoint().y());
+    }
+
+private:
+    SourceEditor* editor_;
+};
+
+struct EditorColours {
+    QColor currentLine, executionLine, error, warning, breakpoint, marginText, marginBack;
+};
+
+EditorColours ColoursFor(bool dark) {
+    if (dark)
+        return {QColor(0x2E, 0x33, 0x3D), QColor(0x5A, 0x4A, 0x12), QColor(0xFF, 0x5C, 0x5C),
+                QColor(0xFF, 0xB3, 0x40), QColor(0xE0, 0x40, 0x40), QColor(0x90, 0x96, 0xA0),
+                QColor(0x24, 0x27, 0x2E)};
+    return {QColor(0xEE, 0xF3, 0xFB), QColor(0xFF, 0xE8, 0x8C), QColor(0xD0, 0x10, 0x10),
+            QColor(0xC8, 0x78, 0x00), QColor(0xC8, 0x20, 0x20), QColor(0x80, 0x80, 0x80),
+            QColor(0xF2, 0xF2, 0xF2)};
+}
+
+// The characters of a token from column on: to the next blank, at least one.
+int MarkLength(const QString& text, int start) {
+    int end = start;
+    while (end < text.size() && !text.at(end).isSpace()) ++end;
+    return std::max(1, end - start);
+}
+
+}  // namespace
+
+SourceEditor::SourceEditor(QWidget* parent) : QPlainTextEdit(parent), margin_(new Margin(this)) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSize(10);
+    setFont(font);
+    setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &SourceEditor::UpdateMarginWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &SourceEditor::UpdateMargin);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SourceEditor::UpdateSelections);
+    UpdateMarginWidth();
+    UpdateSelections();
+}
+
+void SourceEditor::SetMarks(std::vector<SourceMark> marks) {
+    marks_ = std::move(marks);
+    UpdateSelections();
+    margin_->update();
+}
+
+void SourceEditor::SetExecutionLine(std::optional<int> line) {
+    if (line == executionLine_) return;
+    executionLine_ = line;
+    UpdateSelections();
+    margin_->update();
+    if (line) {
+        const QTextBlock block = document()->findBlockByNumber(*line - 1);
+        if (block.isValid()) {
+            const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+            if (box.top() < 0 || box.bottom() > viewport()->height()) {
+                QTextCursor cursor(block);
+                QTextCursor keep = textCursor();
+                setTextCursor(cursor);
+                centerCursor();
+                setTextCursor(keep);
+            }
+        }
+    }
+}
+
+void SourceEditor::SetBreakpointLines(std::set<int> lines) {
+    breakpointLines_ = std::move(lines);
+    margin_->update();
+}
+
+void SourceEditor::GoTo(int line, int column) {
+    const QTextBlock block = document()->findBlockByNumber(std::max(line, 1) - 1);
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
+                        std::clamp(column - 1, 0, std::max(0, block.length() - 1)));
+    setTextCursor(cursor);
+    centerCursor();
+    setFocus();
+}
+
+int SourceEditor::CursorLine() const {
+    return textCursor().blockNumber() + 1;
+}
+
+template <typename Change>
+void SourceEditor::ChangeLines(Change change) {
+    QTextCursor cursor = textCursor();
+    const int first = document()->findBlock(cursor.selectionStart()).blockNumber();
+    int last = document()->findBlock(cursor.selectionEnd()).blockNumber();
+    // A selection that ends at the start of a line leaves that line alone.
+    if (last > first && document()->findBlock(cursor.selectionEnd()).position() == cursor.selectionEnd())
+        --last;
+    cursor.beginEditBlock();
+    for (int number = first; number <= last; ++number) {
+        const QTextBlock block = document()->findBlockByNumber(number);
+        QTextCursor line(block);
+        change(line, block.text());
+    }
+    cursor.endEditBlock();
+}
+
+void SourceEditor::CommentLines() {
+    ChangeLines([](QTextCursor& line, const QString&) { line.insertText(QStringLiteral("; ")); });
+}
+
+void SourceEditor::UncommentLines() {
+    ChangeLines([](QTextCursor& line, const QString& text) {
+        int at = 0;
+        while (at < text.size() && (text.at(at) == QLatin1Char(' ') || text.at(at) == QLatin1Char('\t')))
+            ++at;
+        if (at >= text.size() || text.at(at) != QLatin1Char(';')) return;
+        const int length = at + 1 < text.size() && text.at(at + 1) == QLatin1Char(' ') ? 2 : 1;
+        line.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, at);
+        line.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, length);
+        line.removeSelectedText();
+    });
+}
+
+void SourceEditor::UseDarkColours(bool dark) {
+    dark_ = dark;
+    UpdateSelections();
+    margin_->update();
+}
+
+int SourceEditor::MarginWidth() const {
+    int digits = 1;
+    for (int count = std::max(1, blockCount()); count >= 10; count /= 10) ++digits;
+    return kMarkWidth + 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(digits, 3);
+}
+
+void SourceEditor::UpdateMarginWidth() {
+    setViewportMargins(MarginWidth(), 0, 0, 0);
+}
+
+void SourceEditor::UpdateMargin(const QRect& rect, int dy) {
+    if (dy != 0)
+        margin_->scroll(0, dy);
+    else
+        margin_->update(0, rect.y(), margin_->width(), rect.height());
+}
+
+void SourceEditor::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    const QRect area = contentsRect();
+    margin_->setGeometry(QRect(area.left(), area.top(), MarginWidth(), area.height()));
+}
+
+void SourceEditor::PaintMargin(QPaintEvent* event) {
+    const EditorColours colours = ColoursFor(dark_);
+    QPainter painter(margin_);
+    painter.fillRect(event->rect(), colours.marginBack);
+    painter.setRenderHint(QPainter::Antialiasing);
+    std::set<int> errorLines, warningLines;
+    for (const SourceMark& mark : marks_) (mark.warning ? warningLines : errorLines).insert(mark.line);
+    QTextBlock block = firstVisibleBlock();
+    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    const int lineHeight = fontMetrics().height();
+    while (block.isValid() && top <= event->rect().bottom()) {
+        const int line = block.blockNumber() + 1;
+        const int height = qRound(blockBoundingRect(block).height());
+        if (block.isVisible() && top + height >= event->rect().top()) {
+            const QRect markBox(3, top + (lineHeight - 10) / 2, 10, 10);
+            if (breakpointLines_.count(line) != 0) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(colours.breakpoint);
+                painter.drawEllipse(markBox);
+            } else if (errorLines.count(line) != 0 || warningLines.count(line) != 0) {
+                painter.fillRect(QRect(1, top + 1, 3, lineHeight - 2),
+                                 errorLines.count(line) != 0 ? colours.error : colours.warning);
+            }
+            if (executionLine_ == line) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(dark_ ? QColor(0xFF, 0xD0, 0x40) : QColor(0xE0, 0x9A, 0x00));
+                const QPolygon arrow({QPoint(5, markBox.top()), QPoint(13, markBox.center().y()),
+                                      QPoint(5, markBox.bottom())});
+                painter.drawPolygon(arrow);
+            }
+            painter.setPen(colours.marginText);
+            painter.drawText(QRect(kMarkWidth, top, margin_->width() - kMarkWidth - 4, lineHeight),
+                             Qt::AlignRight | Qt::AlignVCenter, QString::number(line));
+        }
+        block = block.next();
+        top += height;
+    }
+}
+
+void SourceEditor::MarginClicked(int y) {
+    const QTextBlock block = cursorForPosition(QPoint(0, y)).block();
+    if (block.isValid()) emit breakpointLineClicked(block.blockNumber() + 1);
+}
+
+void SourceEditor::UpdateSelections() {
+    const EditorColours colours = ColoursFor(dark_);
+    QList<QTextEdit::ExtraSelection> selections;
+    const auto wholeLine = [&](const QTextBlock& block, const QColor& colour) {
+        QTextEdit::ExtraSelection selection;
+        selection.format.setBackground(colour);
+        selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+        selection.cursor = QTextCursor(block);
+        selections.append(selection);
+    };
+    wholeLine(textCursor().block(), colours.currentLine);
+    if (executionLine_) {
+        const QTextBlock block = document()->findBlockByNumber(*executionLine_ - 1);
+        if (block.isValid()) wholeLine(block, colours.executionLine);
+    }
+    for (const SourceMark& mark : marks_) {
+        const QTextBlock block = document()->findBlockByNumber(mark.line - 1);
+        if (!block.isValid()) continue;
+        const int start = std::clamp(mark.column - 1, 0, std::max(0, block.length() - 1));
+        QTextEdit::ExtraSelection selection;
+        selection.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        selection.format.setUnderlineColor(mark.warning ? colours.warning : colours.error);
+        selection.cursor = QTextCursor(block);
+        selection.cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, start);
+        selection.cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor,
+                                      std::min(MarkLength(block.text(), start), block.length() - 1 - start));
+        if (!selection.cursor.hasSelection()) {
+            // A mark at the end of its line underlines the character before.
+            selection.cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+        }
+        selections.append(selection);
+    }
+    setExtraSelections(selections);
+}
+
+const SourceMark* SourceEditor::MarkAt(const QPoint& position) const {
+    const QTextCursor cursor = cursorForPosition(position);
+    const int line = cursor.blockNumber() + 1;
+    const int column = cursor.positionInBlock() + 1;
+    const SourceMark* best = nullptr;
+    for (const SourceMark& mark : marks_) {
+        if (mark.line != line) continue;
+        const int end = mark.column + MarkLength(cursor.block().text(), mark.column - 1);
+        if (column >= mark.column && column <= end) return &mark;
+        if (best == nullptr) best = &mark;
+    }
+    return best;
+}
+
+bool SourceEditor::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QPoint inViewport = viewport()->mapFromGlobal(help->globalPos());
+        if (const SourceMark* mark = MarkAt(inViewport)) {
+            QToolTip::showText(
+                help->globalPos(),
+                (mark->warning ? QStringLiteral("Предупреждение: ") : QStringLiteral("Ошибка: ")) +
+                    mark->message,
+                this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+}  // namespace vorn

@@ -1,0 +1,556 @@
+#include "ui/workbench/workbench_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/asm/assembler.h"
+#include "core/asm/source_file.h"
+#include "core/text/memory_text.h"
+#include "ui/emulator_events.h"
+#include "ui/file_dialog_look.h"
+#include "ui/message_boxes.h"
+#include "ui/workbench/find_replace_bar.h"
+#include "ui/workbench/machine_docks.h"
+#include "ui/workbench/recovery.h"
+#include "ui/workbench/source_editor.h"
+#include "ui/workbench/source_highlighter.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kCheckPauseMs = 400;  // the pause in typing after which the source is checked
+const QString kRecentKey = QStringLiteral("workbench/recent");
+const QString kSourceFilter = QStringLiteral("Исходные тексты (*.vasm)");
+
+QSettings Settings() {
+    return QSettings(QStringLiteral("vorn"), QStringLiteral("vorn"));
+}
+
+std::vector<SourceMark> MarksOf(const std::vector<SourceError>& list, bool warning) {
+    std::vector<SourceMark> marks;
+    for (const SourceError& e : list)
+        marks.push_back({static_cast<int>(e.line), static_cast<int>(e.column),
+                         QString::fromStdString(e.message), warning});
+    return marks;
+}
+
+QString StopText(const RunReport& report, std::uint8_t sak) {
+    const QString cell = QString::fromStdString(AddressLabel(sak));
+    switch (report.stop) {
+        case RunStop::kHalt:
+            return QStringLiteral("Останов: выполнена команда HLT");
+        case RunStop::kBreakpoint:
+            return QStringLiteral("Останов: точка останова в ячейке %1").arg(cell);
+        case RunStop::kTargetCell:
+            return QStringLiteral("Останов: достигнута ячейка курсора %1").arg(cell);
+        case RunStop::kStepBound:
+            break;
+    }
+    return QStringLiteral("Останов: выполнение остановлено");
+}
+
+}  // namespace
+
+QStringList RecentSourceFiles() {
+    return Settings().value(kRecentKey).toStringList();
+}
+
+WorkbenchWindow::WorkbenchWindow(WorkbenchCommands commands, QWidget* parent)
+    : QMainWindow(parent),
+      commands_(std::move(commands)),
+      editor_(new SourceEditor),
+      highlighter_(new SourceHighlighter(editor_->document())),
+      findBar_(new FindReplaceBar(editor_)),
+      messages_(new QListWidget),
+      docks_(new WorkbenchMachineDocks(this)),
+      checkTimer_(new QTimer(this)),
+      recoveryTimer_(new QTimer(this)),
+      fileStatus_(new QLabel),
+      sakStatus_(new QLabel),
+      stopStatus_(new QLabel),
+      countStatus_(new QLabel) {
+    setObjectName(QStringLiteral("WorkbenchWindow"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowFlag(Qt::Window);
+    SetUpEditor();
+    SetUpMessages();
+    SetUpMenus();
+    SetUpStatusLine();
+    UsePaletteColours();
+    resize(980, 640);
+    UpdateCaption();
+}
+
+WorkbenchWindow::~WorkbenchWindow() = default;
+
+void WorkbenchWindow::SetUpEditor() {
+    editor_->setObjectName(QStringLiteral("SourceEditor"));
+    editor_->setAccessibleName(QStringLiteral("Исходный текст программы"));
+    auto* splitter = new QSplitter(Qt::Vertical);
+    auto* top = new QWidget;
+    auto* layout = new QVBoxLayout(top);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(editor_);
+    layout->addWidget(findBar_);
+    splitter->addWidget(top);
+    splitter->addWidget(messages_);
+    splitter->setStretchFactor(0, 4);
+    splitter->setStretchFactor(1, 1);
+    setCentralWidget(splitter);
+    checkTimer_->setSingleShot(true);
+    checkTimer_->setInterval(kCheckPauseMs);
+    connect(checkTimer_, &QTimer::timeout, this, &WorkbenchWindow::CheckNow);
+    recoveryTimer_->setSingleShot(true);
+    recoveryTimer_->setInterval(kRecoveryPauseMs);
+    connect(recoveryTimer_, &QTimer::timeout, this, &WorkbenchWindow::KeepForRecovery);
+    connect(editor_->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (removed == 0 && added == 0) return;
+        checkTimer_->start();
+        if (!recoveryTimer_->isActive()) recoveryTimer_->start();
+    });
+    connect(editor_->document(), &QTextDocument::modificationChanged, this, &WorkbenchWindow::UpdateCaption);
+    connect(editor_, &SourceEditor::breakpointLineClicked, this, [this](int line) {
+        if (const auto cell = CellOfLine(line)) commands_.toggleBreakpoint(*cell);
+    });
+    connect(docks_, &WorkbenchMachineDocks::breakpointToggled, this,
+            [this](std::uint8_t cell) { commands_.toggleBreakpoint(cell); });
+}
+
+void WorkbenchWindow::SetUpMessages() {
+    messages_->setObjectName(QStringLiteral("SourceMessages"));
+    messages_->setAccessibleName(QStringLiteral("Ошибки и предупреждения; щелчок ведёт к строке"));
+    connect(messages_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        editor_->GoTo(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
+    });
+    connect(messages_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        editor_->GoTo(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
+    });
+}
+
+QAction* WorkbenchWindow::NewAction(const QString& text, const QKeySequence& key, const QString& name,
+                                    const std::function<void()>& handler) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    if (!key.isEmpty()) action->setShortcut(key);
+    QString plain = text;
+    plain.remove(QLatin1Char('&'));
+    if (plain.endsWith(QStringLiteral("..."))) plain.chop(3);
+    action->setToolTip(key.isEmpty() ? plain
+                                     : plain + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                                           QLatin1Char(')'));
+    connect(action, &QAction::triggered, this, handler);
+    addAction(action);
+    return action;
+}
+
+void WorkbenchWindow::SetUpMenus() {
+    QToolBar* tools = addToolBar(QStringLiteral("Инструменты"));
+    tools->setObjectName(QStringLiteral("WorkbenchToolBar"));
+    tools->setAccessibleName(QStringLiteral("Панель инструментов"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tools->setMovable(false);
+    QMenu* file = SetUpFileMenu();
+    QMenu* edit = SetUpEditMenu();
+    QMenu* program = SetUpProgramMenu();
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
+    for (QDockWidget* dock : {docks_->Listing(), docks_->Registers(), docks_->Watch()})
+        view->addAction(dock->toggleViewAction());
+    const auto named = [this](const char* name) { return findChild<QAction*>(QString::fromLatin1(name)); };
+    for (const char* name : {"NewAction", "OpenAction", "SaveAction"}) tools->addAction(named(name));
+    tools->addSeparator();
+    for (const char* name : {"AssembleAction", "StepAction", "StepBackAction", "RunAction", "AnimateAction",
+                             "StopAction", "BreakpointAction"})
+        tools->addAction(named(name));
+    for (QAction* action : tools->actions())
+        if (QWidget* button = tools->widgetForAction(action)) button->setAccessibleName(action->toolTip());
+    Q_UNUSED(file);
+    Q_UNUSED(edit);
+    Q_UNUSED(program);
+}
+
+QMenu* WorkbenchWindow::SetUpFileMenu() {
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("&Файл"));
+    menu->addAction(
+        NewAction(QStringLiteral("&Новый"), QKeySequence::New, QStringLiteral("NewAction"), [this] {
+            if (AskToSaveChanges()) NewFile();
+        }));
+    menu->addAction(NewAction(QStringLiteral("&Открыть..."), QKeySequence::Open, QStringLiteral("OpenAction"),
+                              [this] { OpenWithDialog(); }));
+    recentMenu_ = menu->addMenu(QStringLiteral("&Последние файлы"));
+    recentMenu_->setObjectName(QStringLiteral("RecentFilesMenu"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &WorkbenchWindow::FillRecentMenu);
+    menu->addAction(NewAction(QStringLiteral("&Сохранить"), QKeySequence::Save, QStringLiteral("SaveAction"),
+                              [this] { Save(); }));
+    menu->addAction(NewAction(QStringLiteral("Сохранить &как..."),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), QStringLiteral("SaveAsAction"),
+                              [this] { SaveWithDialog(); }));
+    menu->addSeparator();
+    menu->addAction(NewAction(QStringLiteral("&Закрыть"), QKeySequence(Qt::CTRL | Qt::Key_W),
+                              QStringLiteral("CloseAction"), [this] { close(); }));
+    return menu;
+}
+
+QMenu* WorkbenchWindow::SetUpEditMenu() {
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("&Правка"));
+    QAction* undo = NewAction(QStringLiteral("&Отменить"), QKeySequence::Undo, QStringLiteral("UndoAction"),
+                              [this] { editor_->undo(); });
+    QAction* redo = NewAction(QStringLiteral("&Повторить"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                              QStringLiteral("RedoAction"), [this] { editor_->redo(); });
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(editor_, &QPlainTextEdit::undoAvailable, undo, &QAction::setEnabled);
+    connect(editor_, &QPlainTextEdit::redoAvailable, redo, &QAction::setEnabled);
+    menu->addAction(undo);
+    menu->addAction(redo);
+    menu->addSeparator();
+    menu->addAction(NewAction(QStringLiteral("&Найти..."), QKeySequence::Find, QStringLiteral("FindAction"),
+                              [this] { findBar_->ShowFind(false); }));
+    menu->addAction(NewAction(QStringLiteral("Найти &далее"), QKeySequence(Qt::Key_F3),
+                              QStringLiteral("FindNextAction"), [this] { findBar_->FindNext(); }));
+    menu->addAction(NewAction(QStringLiteral("&Заменить..."), QKeySequence(Qt::CTRL | Qt::Key_H),
+                              QStringLiteral("ReplaceAction"), [this] { findBar_->ShowFind(true); }));
+    menu->addSeparator();
+    menu->addAction(NewAction(QStringLiteral("&Закомментировать строки"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Slash), QStringLiteral("CommentAction"),
+                              [this] { editor_->CommentLines(); }));
+    menu->addAction(NewAction(QStringLiteral("&Раскомментировать строки"),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash),
+                              QStringLiteral("UncommentAction"), [this] { editor_->UncommentLines(); }));
+    return menu;
+}
+
+// The keys of the program commands: none of them is one that a browser keeps
+// for itself (F5, F6, F7, F11, F12, Ctrl+Shift+F5), so that the page can take
+// the same set.
+QMenu* WorkbenchWindow::SetUpProgramMenu() {
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("П&рограмма"));
+    menu->addAction(NewAction(QStringLiteral("&Ассемблировать и загрузить"),
+                              QKeySequence(Qt::CTRL | Qt::Key_F9), QStringLiteral("AssembleAction"),
+                              [this] { AssembleAndLoad(); }));
+    menu->addSeparator();
+    const struct {
+        const char* text;
+        QKeySequence key;
+        const char* name;
+        std::function<void()> handler;
+    } commands[] = {
+        {"&Шаг", QKeySequence(Qt::Key_F8), "StepAction", [this] { commands_.step(); }},
+        {"Шаг &назад", QKeySequence(Qt::SHIFT | Qt::Key_F8), "StepBackAction",
+         [this] { commands_.stepBack(); }},
+        {"&Запуск", QKeySequence(Qt::Key_F9), "RunAction", [this] { commands_.run(); }},
+        {"&Выполнить до курсора", QKeySequence(Qt::Key_F4), "RunToCursorAction", [this] { RunToCursor(); }},
+        {"&Анимация", QKeySequence(Qt::SHIFT | Qt::Key_F9), "AnimateAction", [this] { commands_.animate(); }},
+        {"&Стоп", QKeySequence(Qt::CTRL | Qt::Key_F2), "StopAction", [this] { commands_.stop(); }},
+        {"&Точка останова", QKeySequence(Qt::Key_F2), "BreakpointAction",
+         [this] { ToggleBreakpointAtCursor(); }},
+    };
+    for (const auto& command : commands) {
+        QAction* action = NewAction(QString::fromUtf8(command.text), command.key,
+                                    QString::fromLatin1(command.name), command.handler);
+        menu->addAction(action);
+        if (QByteArrayView(command.name) != "StopAction") programActions_.append(action);
+    }
+    SetProgramLoaded(false);
+    return menu;
+}
+
+void WorkbenchWindow::SetUpStatusLine() {
+    for (QLabel* label : {fileStatus_, sakStatus_, stopStatus_, countStatus_}) statusBar()->addWidget(label);
+    fileStatus_->setObjectName(QStringLiteral("LoadedFileStatus"));
+    sakStatus_->setObjectName(QStringLiteral("SakStatus"));
+    stopStatus_->setObjectName(QStringLiteral("StopStatus"));
+    countStatus_->setObjectName(QStringLiteral("CountStatus"));
+    fileStatus_->setAccessibleName(QStringLiteral("Загруженный файл"));
+    sakStatus_->setAccessibleName(QStringLiteral("Адрес следующей команды"));
+    stopStatus_->setAccessibleName(QStringLiteral("Причина последнего останова"));
+    countStatus_->setAccessibleName(QStringLiteral("Число выполненных команд"));
+    fileStatus_->setText(QStringLiteral("Программа не загружена"));
+}
+
+void WorkbenchWindow::SetProgramLoaded(bool loaded) {
+    for (QAction* action : programActions_) action->setEnabled(loaded);
+}
+
+bool WorkbenchWindow::Modified() const {
+    return editor_->document()->isModified();
+}
+
+void WorkbenchWindow::UpdateCaption() {
+    const QString name = fileName_.isEmpty() ? QStringLiteral("Новый файл") : QFileInfo(fileName_).fileName();
+    setWindowTitle((Modified() ? QStringLiteral("*") : QString()) + name +
+                   QStringLiteral(" — Рабочее место"));
+}
+
+void WorkbenchWindow::NewFile() {
+    editor_->setPlainText(QString());
+    editor_->document()->setModified(false);
+    SetFile(QString());
+    CheckNow();
+    DropRecovery();
+}
+
+bool WorkbenchWindow::OpenFile(const QString& path) {
+    std::string failure;
+    const auto text = ReadWholeFile(QFileInfo(path).absoluteFilePath().toStdString(), failure);
+    if (!text) {
+        ShowProblem(failure);
+        return false;
+    }
+    editor_->setPlainText(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())));
+    editor_->document()->setModified(false);
+    SetFile(QFileInfo(path).absoluteFilePath());
+    AddRecentFile(fileName_);
+    CheckNow();
+    return true;
+}
+
+void WorkbenchWindow::SetFile(const QString& path) {
+    fileName_ = path;
+    UpdateCaption();
+}
+
+bool WorkbenchWindow::Save() {
+    if (fileName_.isEmpty()) return SaveWithDialog();
+    return WriteText(fileName_);
+}
+
+bool WorkbenchWindow::SaveAs(const QString& path) {
+    if (!WriteText(QFileInfo(path).absoluteFilePath())) return false;
+    SetFile(QFileInfo(path).absoluteFilePath());
+    AddRecentFile(fileName_);
+    return true;
+}
+
+// Written beside and renamed: the file is whole or as it was.
+bool WorkbenchWindow::WriteText(const QString& path) {
+    const QByteArray bytes = editor_->toPlainText().toUtf8();
+    std::string failure;
+    if (!WriteFileBeside(path.toStdString(), std::string_view(bytes.constData(), bytes.size()), failure)) {
+        ShowProblem(failure);
+        return false;
+    }
+    editor_->document()->setModified(false);
+    DropRecovery();
+    UpdateCaption();
+    return true;
+}
+
+void WorkbenchWindow::ShowProblem(const std::string& text) {
+    ShowModalBox(this, QMessageBox::Warning, QStringLiteral("Рабочее место"), text, QMessageBox::Ok);
+}
+
+void WorkbenchWindow::OpenWithDialog() {
+    if (!AskToSaveChanges()) return;
+    QFileDialog dialog(this, QStringLiteral("Открыть исходный текст"),
+                       fileName_.isEmpty() ? QDir::currentPath() : QFileInfo(fileName_).path(),
+                       kSourceFilter);
+    dialog.setObjectName(QStringLiteral("WorkbenchOpenDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({kSourceFilter, QStringLiteral("Все файлы (*)")});
+    UseRussianFileTexts(dialog);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        OpenFile(dialog.selectedFiles().constFirst());
+}
+
+bool WorkbenchWindow::SaveWithDialog() {
+    QFileDialog dialog(this, QStringLiteral("Сохранить исходный текст"),
+                       fileName_.isEmpty() ? QDir::currentPath() : fileName_, kSourceFilter);
+    dialog.setObjectName(QStringLiteral("WorkbenchSaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("vasm"));
+    dialog.setNameFilters({kSourceFilter, QStringLiteral("Все файлы (*)")});
+    UseRussianFileTexts(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    return SaveAs(dialog.selectedFiles().constFirst());
+}
+
+// Closing asks about unsaved changes: save, drop them, or stay.
+bool WorkbenchWindow::AskToSaveChanges() {
+    if (!Modified()) return true;
+    const auto answer =
+        ShowModalBox(this, QMessageBox::Question, QStringLiteral("Рабочее место"),
+                     "Сохранить изменения в «" +
+                         (fileName_.isEmpty() ? std::string("Новый файл")
+                                              : QFileInfo(fileName_).fileName().toStdString()) +
+                         "»?",
+                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Save) return Save();
+    if (answer == QMessageBox::Discard) {
+        DropRecovery();
+        return true;
+    }
+    return false;
+}
+
+void WorkbenchWindow::closeEvent(QCloseEvent* event) {
+    if (AskToSaveChanges()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void WorkbenchWindow::AddRecentFile(const QString& path) {
+    QStringList recent = RecentSourceFiles();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kRecentFiles) recent.removeLast();
+    Settings().setValue(kRecentKey, recent);
+    emit recentFilesChanged();
+}
+
+void WorkbenchWindow::FillRecentMenu() {
+    recentMenu_->clear();
+    const QStringList recent = RecentSourceFiles();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QAction* entry = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        connect(entry, &QAction::triggered, this, [this, path] {
+            if (AskToSaveChanges()) OpenFile(path);
+        });
+    }
+    if (recent.isEmpty()) recentMenu_->addAction(QStringLiteral("(нет)"))->setEnabled(false);
+}
+
+void WorkbenchWindow::CheckNow() {
+    checkTimer_->stop();
+    const QByteArray text = editor_->toPlainText().toUtf8();
+    std::vector<SourceError> errors;
+    const AssemblyResult result = Assemble(std::string_view(text.constData(), text.size()),
+                                           [&errors](const SourceError& e) { errors.push_back(e); });
+    ShowMarks(errors, result.warnings);
+    KeepForRecovery();
+}
+
+void WorkbenchWindow::ShowMarks(const std::vector<SourceError>& errors,
+                                const std::vector<SourceError>& warnings) {
+    std::vector<SourceMark> marks = MarksOf(errors, false);
+    const std::vector<SourceMark> more = MarksOf(warnings, true);
+    marks.insert(marks.end(), more.begin(), more.end());
+    std::stable_sort(marks.begin(), marks.end(), [](const SourceMark& a, const SourceMark& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    editor_->SetMarks(marks);
+    ShowMessages();
+}
+
+void WorkbenchWindow::ShowMessages() {
+    messages_->clear();
+    const QStyle* style = QApplication::style();
+    for (const SourceMark& mark : editor_->Marks()) {
+        auto* item = new QListWidgetItem(
+            style->standardIcon(mark.warning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxCritical),
+            QStringLiteral("%1:%2: %3%4")
+                .arg(mark.line)
+                .arg(mark.column)
+                .arg(mark.warning ? QStringLiteral("предупреждение: ") : QString(), mark.message));
+        item->setData(Qt::UserRole, mark.line);
+        item->setData(Qt::UserRole + 1, mark.column);
+        messages_->addItem(item);
+    }
+}
+
+void WorkbenchWindow::AssembleAndLoad() {
+    if ((Modified() || fileName_.isEmpty()) && !Save()) return;
+    KeepForRecovery();
+    const QByteArray text = editor_->toPlainText().toUtf8();
+    std::vector<SourceError> errors;
+    AssemblyResult result = Assemble(std::string_view(text.constData(), text.size()),
+                                     [&errors](const SourceError& e) { errors.push_back(e); });
+    ShowMarks(errors, result.warnings);
+    const AssembleAndLoadOutcome outcome = commands_.assembleAndLoad(fileName_.toStdString());
+    if (!outcome.failure.empty() && outcome.errorCount == 0) ShowProblem(outcome.failure);
+    if (!outcome.loaded) {
+        if (!errors.empty())
+            editor_->GoTo(static_cast<int>(errors[0].line), static_cast<int>(errors[0].column));
+        return;
+    }
+    loaded_ = std::move(result.program);
+    loadedTestFile_ = QString::fromStdString(outcome.testFile);
+    docks_->UseProgram(loaded_, editor_->toPlainText());
+    fileStatus_->setText(QStringLiteral("Загружен: %1").arg(QFileInfo(loadedTestFile_).fileName()));
+    if (emulator_ != nullptr) ShowMachine(*emulator_, emulator_->CurrentChanges());
+}
+
+std::optional<int> WorkbenchWindow::LineOfCell(std::uint8_t cell) const {
+    if (!loaded_ || !loaded_->cells[cell]) return std::nullopt;
+    return static_cast<int>(loaded_->cells[cell]->line);
+}
+
+std::optional<std::uint8_t> WorkbenchWindow::CellOfLine(int line) const {
+    if (!loaded_) return std::nullopt;
+    for (std::size_t cell = 0; cell < kMemoryCells; ++cell)
+        if (loaded_->cells[cell] && static_cast<int>(loaded_->cells[cell]->line) == line)
+            return static_cast<std::uint8_t>(cell);
+    return std::nullopt;
+}
+
+void WorkbenchWindow::ShowMachine(const Emulator& emulator, const StateChanges& changes) {
+    emulator_ = &emulator;
+    const MachineState& state = emulator.State();
+    docks_->Show(emulator, changes);
+    editor_->SetExecutionLine(LineOfCell(state.SAK));
+    UpdateBreakpointLines(emulator);
+    sakStatus_->setText(QStringLiteral("SAK = %1").arg(QString::fromStdString(AddressLabel(state.SAK))));
+    countStatus_->setText(QStringLiteral("Выполнено команд: %1").arg(emulator.HistoryDepth()));
+    if (const auto& run = emulator.EndedRun()) {
+        stopStatus_->setText(StopText(*run, state.SAK));
+    } else if (!emulator.RunUnderWay()) {
+        stopStatus_->clear();
+    }
+    if (isVisible()) docks_->ListingView()->scrollTo(docks_->ListingView()->model()->index(state.SAK, 0));
+}
+
+void WorkbenchWindow::Follow(const EmulatorEvents& events) {
+    emulator_ = &events.Machine();
+    connect(&events, &EmulatorEvents::changed, this, [this] { ShowMachine(*emulator_, emulator_->CurrentChanges()); });
+    ShowMachine(*emulator_, emulator_->CurrentChanges());
+}
+
+void WorkbenchWindow::UpdateBreakpointLines(const Emulator& emulator) {
+    std::set<int> lines;
+    for (std::size_t cell = 0; cell < kMemoryCells; ++cell)
+        if (emulator.IsBreakpoint(static_cast<std::uint8_t>(cell)))
+            if (const auto line = LineOfCell(static_cast<std::uint8_t>(cell))) lines.insert(*line);
+    editor_->SetBreakpointLines(lines);
+}
+
+void WorkbenchWindow::ToggleBreakpointAtCursor() {
+    if (const auto cell = CellOfLine(editor_->CursorLine())) commands_.toggleBreakpoint(*cell);
+}
+
+void WorkbenchWindow::RunToCursor() {
+    if (const auto cell = CellOfLine(editor_->CursorLine())) commands_.runTo(*cell);
+}
+
+void WorkbenchWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) UsePaletteColours();
+    QMainWindow::changeEvent(event);
+}
+
+void WorkbenchWindow::UsePaletteColours() {
+    const bool dark = palette().color(QPalette::Base).lightness() < 128;
+    highlighter_->UseDarkColours(dark);
+    editor_->UseDarkColours(dark);
+}
+
+}  // namespace vorn
