@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(Form1().centralWidget()->size(), QSize(258, 186));
         const QStringList texts = {"Шаг назад",      "Выполнить до курсора",      "Анимация",
                                    "Точка останова", "Убрать все точки останова", "Окно отладчика"};
-        const QStringList keys = {"Shift+F7", "F4", "F6", "F5", "Ctrl+Shift+F5", "F12"};
+        const QStringList keys = {"Shift+F8", "F4", "Shift+F9", "F2", "Ctrl+Shift+F2", "Ctrl+F12"};
         QStringList shownTexts, shownKeys;
         for (const QString& name : kDebugEntries) {
             shownTexts << Entry(name)->text();
@@ -482,14 +482,14 @@ private slots:
         Debugger().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Debugger()));
         SelectListingRow(12);
-        QTest::keyClick(Listing(), Qt::Key_F5);
+        QTest::keyClick(Listing(), Qt::Key_F2);
         QCOMPARE(ListingText(12, 0), kBreakpointMark);
         // To the cursor at cell 12: the halt at cell 10 ends the run first.
         QTest::keyClick(Listing(), Qt::Key_F4);
         QCOMPARE(int{Form1().State().SAK}, 11);
-        QTest::keyClick(Listing(), Qt::Key_F7, Qt::ShiftModifier);
+        QTest::keyClick(Listing(), Qt::Key_F8, Qt::ShiftModifier);
         QCOMPARE(int{Form1().State().SAK}, 10);
-        QTest::keyClick(Listing(), Qt::Key_F12);
+        QTest::keyClick(Listing(), Qt::Key_F12, Qt::ControlModifier);
         QVERIFY(!Debugger().isVisible());
     }
 

@@ -245,7 +245,7 @@ private slots:
     // them.
     void debuggerWindowByKeys() {
         Session().Load(kCopyProgram);
-        Press(Qt::Key_F12);
+        Press(Qt::Key_F12, Qt::ControlModifier);
         vorn::DebuggerWindow& debugger = Session().Windows().debugger;
         QTRY_VERIFY(debugger.isVisible());
         QVERIFY(Activate(&debugger));
