@@ -88,11 +88,11 @@ private slots:
         QCOMPARE(Session().GridText(16, 6), QString("15450"));  // the texts stay as they are
     }
 
-    void theFileMenuOffersTheEntryBetweenOpenAndExit() {
+    void theFileMenuOffersTheEntriesBetweenOpenAndExit() {
         QStringList entries;
         for (const QAction* action : Session().Control<QMenu>("N1")->actions())
             entries << action->objectName();
-        QCOMPARE(entries, QStringList({"N2", "AssembleEntry", "N3"}));
+        QCOMPARE(entries, QStringList({"N2", "AssembleEntry", "WorkbenchEntry", "N3"}));
         QCOMPARE(Session().Control<QAction>("AssembleEntry")->text(),
                  QString("Ассемблировать и загрузить..."));
         QVERIFY(Session().Control<QAction>("AssembleEntry")->isEnabled());

@@ -91,6 +91,7 @@ TForm1::TForm1(QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    CloseWorkbench();
     delete ui;
 }
 
@@ -216,6 +217,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (run_.Running()) {
         run_.Stop();
     }
+    KeepWorkbenchText();
     QMainWindow::closeEvent(event);
 }
 

@@ -121,6 +121,9 @@ private:
     // The workbench (Unit1_workbench.cpp).
     void SetUpWorkbenchEntry();
     void RefreshWorkbench();
+    void KeepWorkbenchText();
+    void ShareDebugKeys();
+    void CloseWorkbench();
     AssembleAndLoadOutcome AssembleForWorkbench(const std::string& source);
 
     Ui::TForm1* ui;

@@ -7,6 +7,8 @@
 
 #include "core/emulator/assemble_and_load.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/debugger_window.h"
 #include "ui/workbench/workbench_window.h"
 #include "ui_Unit1.h"
 
@@ -20,8 +22,18 @@ void TForm1::SetUpWorkbenchEntry() {
     for (QAction* top : menuBar()->actions()) {
         if (top->menu() != nullptr && top->menu()->actions().contains(ui->N3)) {
             top->menu()->insertAction(ui->N3, entry);
-            top->menu()->insertSeparator(ui->N3);
         }
+    }
+}
+
+// The keys of the Отладка menu work in the main window, the memory window and
+// the debugger window; the workbench has its own entries for them, which
+// follow its editor's cursor.
+void TForm1::ShareDebugKeys() {
+    for (QAction* entry : {ui->StepBackEntry, ui->RunToCursorEntry, ui->AnimateEntry, ui->BreakpointEntry,
+                           ui->ClearBreakpointsEntry, ui->DebuggerEntry}) {
+        memoryWindow_->addAction(entry);
+        debugger_->addAction(entry);
     }
 }
 
@@ -49,8 +61,9 @@ WorkbenchWindow* TForm1::OpenWorkbench(const QString& file) {
         commands.toggleBreakpoint = [this](std::uint8_t cell) {
             GuardedCall([this, cell] { ToggleBreakpoint(cell); });
         };
-        workbench_ = new WorkbenchWindow(std::move(commands), this);
-        workbench_->setWindowFlag(Qt::Window);
+        // A window of its own, not the main window's child: the keys of the
+        // main window's menus stay out of it.
+        workbench_ = new WorkbenchWindow(std::move(commands));
         RefreshWorkbench();
     }
     if (!file.isEmpty()) workbench_->OpenFile(file);
@@ -65,6 +78,19 @@ WorkbenchWindow* TForm1::OpenWorkbench(const QString& file) {
 AssembleAndLoadOutcome TForm1::AssembleForWorkbench(const std::string& source) {
     StopAnimation();
     return AssembleAndLoad(emulator_, source, hooks_);
+}
+
+// Closing the main window ends the program asking nothing: unsaved text stays
+// in the recovery file for the next start.
+void TForm1::KeepWorkbenchText() {
+    if (workbench_ != nullptr) {
+        workbench_->KeepForRecovery();
+    }
+}
+
+void TForm1::CloseWorkbench() {
+    delete workbench_;
+    workbench_ = nullptr;
 }
 
 void TForm1::RefreshWorkbench() {

@@ -35,6 +35,7 @@ void TForm1::AttachDebugger(DebuggerWindow* debugger) {
     connect(debugger_, &DebuggerWindow::registerEdited, this, [this](RegisterName name, std::uint16_t value) {
         GuardedCall([&] { EditRegister(name, value); });
     });
+    ShareDebugKeys();
 }
 
 void TForm1::BindDebugCommands() {

@@ -22,6 +22,7 @@
 
 #include "core/asm/assembler.h"
 #include "core/asm/source_file.h"
+#include "core/text/debugging_text.h"
 #include "core/text/memory_text.h"
 #include "ui/emulator_events.h"
 #include "ui/file_dialog_look.h"
@@ -60,6 +61,9 @@ QString StopText(const RunReport& report, std::uint8_t sak) {
             return QStringLiteral("Останов: точка останова в ячейке %1").arg(cell);
         case RunStop::kTargetCell:
             return QStringLiteral("Останов: достигнута ячейка курсора %1").arg(cell);
+        case RunStop::kWatchpoint:
+            return QStringLiteral("Останов: ") +
+                   QString::fromStdString(WatchStopText(report.cell, report.writer));
         case RunStop::kStepBound:
             break;
     }
