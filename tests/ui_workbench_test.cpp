@@ -4,17 +4,23 @@
 #include <QAccessible>
 #include <QAction>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
+
+#include <cstdio>
+#include <string_view>
 
 #include "tests/support/session_test.h"
 #include "ui/application.h"
@@ -267,6 +273,8 @@ private slots:
         QVERIFY(checked >= 8);
     }
 
+    void killedProgramLosesNoTypedText();
+
     // The workbench and every other window fit whole on a 1024×768 screen.
     void windowsFitSmallScreens() {
         vorn::WorkbenchWindow* w = Open();
@@ -281,7 +289,93 @@ private slots:
     }
 };
 
+namespace {
+
+// The typed text of the killed program: every kind of character a student
+// may type.
+const QString kTyped = QStringLiteral("; сумма\n\tLD R1, X ; ёЖ «»\n  \nX: .WORD 5\n\n");
+
+// The child that is killed: the program's windows, the workbench with the
+// text typed into it character by character; once the recovery file holds
+// it, says so and waits to be killed.
+int TypeAndWait(const QString& source) {
+    vorn::ProgramWindows windows(*vorn::Application::Current());
+    windows.Show();
+    vorn::WorkbenchWindow* workbench = windows.form1.OpenWorkbench(source);
+    QTextCursor cursor(workbench->Editor()->document());
+    cursor.movePosition(QTextCursor::End);
+    for (const QChar c : kTyped) {
+        cursor.insertText(QString(c));
+        QApplication::processEvents();
+    }
+    const QString expected = workbench->Editor()->toPlainText();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(vorn::KeptRecoveryText() && vorn::KeptRecoveryText()->text == expected)) {
+        if (waited.elapsed() > 60000) return 1;
+        QTest::qWait(20);
+    }
+    std::printf("kept\n");
+    std::fflush(stdout);
+    return vorn::Application::exec();
+}
+
+// The next start: the program's windows and the offer; yes, and the
+// workbench's text goes to stdout.
+int OfferAndPrint() {
+    vorn::ProgramWindows windows(*vorn::Application::Current());
+    windows.Show();
+    QObject polls;
+    auto answered = vorn::test_support::AnswerModal<QMessageBox>(
+        &polls, "Восстановление", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    vorn::OfferRecovery(windows.form1);
+    QElapsedTimer waited;
+    waited.start();
+    while (!*answered && waited.elapsed() < 60000) QTest::qWait(20);
+    if (!*answered) return 1;
+    const QByteArray text = windows.form1.OpenWorkbench()->Editor()->toPlainText().toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+    return 0;
+}
+
+}  // namespace
+
+// Killed with SIGKILL while the text is unsaved, the program loses nothing:
+// the next start offers back every character.
+void UiWorkbenchTest::killedProgramLosesNoTypedText() {
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    Session().WriteFile("task.vasm", "; задача\n");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", data.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess typing;
+    typing.setProcessEnvironment(environment);
+    typing.start(QCoreApplication::applicationFilePath(),
+                 {"--type-and-wait", QDir::current().absoluteFilePath("task.vasm")});
+    QVERIFY(typing.waitForStarted());
+    while (!typing.canReadLine()) QVERIFY2(typing.waitForReadyRead(120000), "the child kept nothing");
+    QCOMPARE(typing.readLine(), QByteArray("kept\n"));
+    typing.kill();
+    QVERIFY(typing.waitForFinished());
+    QCOMPARE(typing.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(Read("task.vasm"), QString("; задача\n"));
+    QProcess restoring;
+    restoring.setProcessEnvironment(environment);
+    restoring.start(QCoreApplication::applicationFilePath(), {"--offer-and-print"});
+    QVERIFY(restoring.waitForFinished(120000));
+    QCOMPARE(restoring.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(restoring.readAllStandardOutput()), "; задача\n" + kTyped);
+}
+
 int main(int argc, char* argv[]) {
+    if (argc >= 2 && (std::string_view(argv[1]) == "--type-and-wait" ||
+                      std::string_view(argv[1]) == "--offer-and-print")) {
+        vorn::Application app(argc, argv);
+        return std::string_view(argv[1]) == "--offer-and-print"
+                   ? OfferAndPrint()
+                   : TypeAndWait(QString::fromLocal8Bit(argv[2]));
+    }
     QStandardPaths::setTestModeEnabled(true);
     vorn::Application app(argc, argv);
     UiWorkbenchTest test;

@@ -12,9 +12,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -25,12 +28,33 @@
 #include "ui/application.h"
 #include "ui/program_windows.h"
 #include "ui/start_up.h"
+#include "ui/workbench/source_editor.h"
+#include "ui/workbench/workbench_window.h"
 
 namespace {
 
 using Step = std::function<void()>;
 
 constexpr QSize kGuidePictureSize{720, 520};
+constexpr QSize kWorkbenchPictureSize{1000, 620};
+constexpr int kMistypedLine = 14;
+
+// A dark palette, as a desktop's dark theme gives it.
+QPalette DarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2D, 0x31));
+    dark.setColor(QPalette::WindowText, QColor(0xE6, 0xE6, 0xE6));
+    dark.setColor(QPalette::Base, QColor(0x1E, 0x1F, 0x22));
+    dark.setColor(QPalette::AlternateBase, QColor(0x2B, 0x2D, 0x31));
+    dark.setColor(QPalette::Text, QColor(0xE6, 0xE6, 0xE6));
+    dark.setColor(QPalette::Button, QColor(0x3A, 0x3C, 0x40));
+    dark.setColor(QPalette::ButtonText, QColor(0xE6, 0xE6, 0xE6));
+    dark.setColor(QPalette::Highlight, QColor(0x35, 0x74, 0xF0));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::ToolTipBase, QColor(0x3A, 0x3C, 0x40));
+    dark.setColor(QPalette::ToolTipText, QColor(0xE6, 0xE6, 0xE6));
+    return dark;
+}
 
 class Shots {
 public:
@@ -221,6 +245,31 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
                     window->close();
                 }
             }
+        },
+        // The workbench, light and dark: the exercise stepped in its source
+        // lines; in the dark one a mistyped line marked.
+        [=] {
+            vorn::WorkbenchWindow* workbench = form1->OpenWorkbench("sum.vasm");
+            workbench->resize(kWorkbenchPictureSize);
+            workbench->move(0, 0);
+            workbench->AssembleAndLoad();
+            for (int step = 0; step < 3; ++step) MenuEntry(*workbench, "StepAction")->trigger();
+            workbench->Editor()->GoTo(1, 1);
+        },
+        [=] { shots->Shoot("workbench_light.png", {form1->OpenWorkbench()}); },
+        [=] {
+            QApplication::setPalette(DarkPalette());
+            vorn::WorkbenchWindow* workbench = form1->OpenWorkbench();
+            QTextCursor cursor(workbench->Editor()->document()->findBlockByNumber(kMistypedLine));
+            cursor.insertText(QStringLiteral("        LD     R1, #5\n"));
+            workbench->CheckNow();
+        },
+        [=] { shots->Shoot("workbench_dark.png", {form1->OpenWorkbench()}); },
+        [=] {
+            vorn::WorkbenchWindow* workbench = form1->OpenWorkbench();
+            workbench->Editor()->undo();
+            workbench->Editor()->document()->setModified(false);
+            QApplication::setPalette(QApplication::style()->standardPalette());
         },
     };
 }

@@ -63,13 +63,24 @@ public:
         endResetModel();
     }
 
+    // Repaints only the rows that look different now.
     void Show(const Emulator& emulator, const std::bitset<kMemoryCells>& changed) {
         const MachineState& state = emulator.State();
-        for (std::size_t cell = 0; cell < kMemoryCells; ++cell) words_[cell] = Pattern(state.Memory[cell]);
+        std::bitset<kMemoryCells> rows = changed_ ^ changed;
+        rows |= breakpoints_ ^ emulator.Breakpoints();
+        rows.set(sak_);
+        rows.set(state.SAK);
+        for (std::size_t cell = 0; cell < kMemoryCells; ++cell) {
+            const auto word = static_cast<std::uint16_t>(Pattern(state.Memory[cell]));
+            if (word != words_[cell]) rows.set(cell);
+            words_[cell] = word;
+        }
         sak_ = state.SAK;
         breakpoints_ = emulator.Breakpoints();
         changed_ = changed;
-        emit dataChanged(index(0, 0), index(kMemoryCells - 1, kColumns - 1));
+        ForEachRowRun(rows, [this](int first, int last) {
+            emit dataChanged(index(first, 0), index(last, kColumns - 1));
+        });
     }
 
 private:

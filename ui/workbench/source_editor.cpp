@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QToolTip>
 
@@ -79,17 +80,12 @@ void SourceEditor::SetExecutionLine(std::optional<int> line) {
     UpdateSelections();
     margin_->update();
     if (line) {
-        const QTextBlock block = document()->findBlockByNumber(*line - 1);
-        if (block.isValid()) {
-            const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
-            if (box.top() < 0 || box.bottom() > viewport()->height()) {
-                QTextCursor cursor(block);
-                QTextCursor keep = textCursor();
-                setTextCursor(cursor);
-                centerCursor();
-                setTextCursor(keep);
-            }
-        }
+        // Without wrapping the scroll bar counts lines: a line out of view
+        // comes to the middle without moving the cursor.
+        QScrollBar* bar = verticalScrollBar();
+        const int visible = std::max(1, viewport()->height() / std::max(1, fontMetrics().height()));
+        if (*line - 1 < bar->value() || *line > bar->value() + visible)
+            bar->setValue(*line - 1 - visible / 2);
     }
 }
 

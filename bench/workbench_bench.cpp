@@ -1,0 +1,133 @@
+// The workbench, offscreen: the check of the largest valid source (all 256
+// words in about 2,000 lines with comments) with its marks, a keystroke in
+// that source with its colouring and repaint, and Step with the workbench,
+// the memory window and the debugger window shown. The medians are the
+// figures to read.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QWindow>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+#include "ui/application.h"
+#include "ui/program_windows.h"
+#include "ui/workbench/source_editor.h"
+#include "ui/workbench/workbench_window.h"
+
+namespace {
+
+// 256 words, each on a line of its own with a comment, between blocks of
+// comment lines: about 2,000 lines.
+std::string LargestSource() {
+    std::string source = "; наибольшая программа: все 256 ячеек\n.START MAIN\n.BASE 1, TABLE\n";
+    source += ".ORG 8\nMAIN:   LD R1, SUM        ; сумма\nLOOP:   ADD R1, TABLE(2)  ; элемент\n";
+    source += "        HLT               ; конец\n";
+    for (int cell = 11; cell < 256; ++cell) {
+        for (int i = 0; i < 7; ++i)
+            source += "; пояснение к ячейке " + std::to_string(cell) + ", строка " + std::to_string(i) + "\n";
+        if (cell == 11) source += "SUM:    .WORD 0\nTABLE:\n";
+        if (cell > 12)
+            source +=
+                "        .WORD " + std::to_string(cell * 37) + "   ; число " + std::to_string(cell) + "\n";
+    }
+    return source;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void ProcessUntilExposed(QWidget& window) {
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed())
+        QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+struct WorkbenchSession {
+    WorkbenchSession() : windows(*vorn::Application::Current()) {
+        windows.Show();
+        const std::string path = folder.Write("largest.vasm", LargestSource()).string();
+        workbench = windows.form1.OpenWorkbench(QString::fromStdString(path));
+        ProcessUntilExposed(*workbench);
+    }
+    const vorn::test_support::TempFolder folder;
+    vorn::ProgramWindows windows;
+    vorn::WorkbenchWindow* workbench = nullptr;
+};
+
+template <typename Body>
+void Timed(benchmark::State& run, Body body) {
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (auto _ : run) {
+        clock.start();
+        body();
+        times.push_back(double(clock.nsecsElapsed()) / 1000);
+    }
+    run.counters["median_us"] = Median(times);
+}
+
+void BM_CheckLargestSource(benchmark::State& run) {
+    WorkbenchSession session;
+    if (session.workbench->Editor()->blockCount() < 1900) run.SkipWithError("the source is too short");
+    Timed(run, [&] {
+        session.workbench->CheckNow();
+        QApplication::processEvents();
+    });
+}
+BENCHMARK(BM_CheckLargestSource)->Unit(benchmark::kMicrosecond);
+
+// A letter typed and taken back in the middle of the source: the colouring
+// of its line, the repaint.
+void BM_KeystrokeInLargestSource(benchmark::State& run) {
+    WorkbenchSession session;
+    vorn::SourceEditor* editor = session.workbench->Editor();
+    editor->GoTo(1000, 1);
+    bool type = true;
+    Timed(run, [&] {
+        QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
+                        type ? QStringLiteral("x") : QString());
+        QApplication::sendEvent(editor, &press);
+        QApplication::processEvents();
+        type = !type;
+    });
+}
+BENCHMARK(BM_KeystrokeInLargestSource)->Unit(benchmark::kMicrosecond);
+
+// Step from the main window with the workbench, the memory window and the
+// debugger window shown, the source loaded from the workbench.
+void BM_StepWithWorkbench(benchmark::State& run) {
+    WorkbenchSession session;
+    session.workbench->AssembleAndLoad();
+    session.windows.form1.findChild<QAction*>("N8")->trigger();
+    session.windows.form1.findChild<QAction*>("DebuggerEntry")->trigger();
+    ProcessUntilExposed(session.windows.form2);
+    ProcessUntilExposed(session.windows.debugger);
+    auto* step = session.windows.form1.findChild<QPushButton*>("Button3");
+    Timed(run, [&] {
+        step->click();
+        QApplication::processEvents();
+    });
+}
+BENCHMARK(BM_StepWithWorkbench)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    vorn::Application app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
