@@ -28,6 +28,7 @@
 #include "ui/application.h"
 #include "ui/program_windows.h"
 #include "ui/start_up.h"
+#include "ui/workbench/recovery.h"
 #include "ui/workbench/source_editor.h"
 #include "ui/workbench/workbench_window.h"
 
@@ -269,6 +270,7 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
             vorn::WorkbenchWindow* workbench = form1->OpenWorkbench();
             workbench->Editor()->undo();
             workbench->Editor()->document()->setModified(false);
+            vorn::DropRecoveryText();  // the mistyped line was kept
             QApplication::setPalette(QApplication::style()->standardPalette());
         },
     };

@@ -141,6 +141,7 @@ void WorkbenchWindow::SetUpEditor() {
 void WorkbenchWindow::SetUpMessages() {
     messages_->setObjectName(QStringLiteral("SourceMessages"));
     messages_->setAccessibleName(QStringLiteral("Ошибки и предупреждения; щелчок ведёт к строке"));
+    messages_->setWordWrap(true);
     connect(messages_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         editor_->GoTo(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
     });
@@ -467,6 +468,7 @@ void WorkbenchWindow::ShowMessages() {
                 .arg(mark.line)
                 .arg(mark.column)
                 .arg(mark.warning ? QStringLiteral("предупреждение: ") : QString(), mark.message));
+        item->setToolTip(item->text());
         item->setData(Qt::UserRole, mark.line);
         item->setData(Qt::UserRole + 1, mark.column);
         messages_->addItem(item);
