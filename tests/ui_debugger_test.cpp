@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(Form1().centralWidget()->size(), QSize(258, 186));
         const QStringList texts = {"Шаг назад",      "Выполнить до курсора",      "Анимация",
                                    "Точка останова", "Убрать все точки останова", "Окно отладчика"};
-        const QStringList keys = {"Shift+F8", "F4", "Shift+F9", "F2", "Ctrl+Shift+F2", "Ctrl+F12"};
+        const QStringList keys = {"Shift+F8", "F4", "Shift+F9", "Ctrl+F8", "Ctrl+Shift+F8", "Ctrl+F12"};
         QStringList shownTexts, shownKeys;
         for (const QString& name : kDebugEntries) {
             shownTexts << Entry(name)->text();
@@ -482,7 +482,7 @@ private slots:
         Debugger().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Debugger()));
         SelectListingRow(12);
-        QTest::keyClick(Listing(), Qt::Key_F2);
+        QTest::keyClick(Listing(), Qt::Key_F8, Qt::ControlModifier);
         QCOMPARE(ListingText(12, 0), kBreakpointMark);
         // To the cursor at cell 12: the halt at cell 10 ends the run first.
         QTest::keyClick(Listing(), Qt::Key_F4);

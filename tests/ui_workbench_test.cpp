@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -280,12 +281,17 @@ private slots:
         vorn::WorkbenchWindow* w = Open();
         QVERIFY(w->minimumSizeHint().width() <= 1024);
         QVERIFY(w->minimumSizeHint().height() <= 700);
-        QWidget* debugger = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == "DebuggerWindow") debugger = top;
-        QVERIFY(debugger != nullptr);
-        QVERIFY2(debugger->sizeHint().height() <= 700,
-                 qPrintable(QString::number(debugger->sizeHint().height())));
+        // Room for the title bar and a desktop panel on a 768-pixel screen.
+        Form1().findChild<QAction*>("GuideEntry")->trigger();
+        int windows = 0;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMenu*>(top) != nullptr || top->objectName().isEmpty()) continue;
+            const QSize size = top->size().expandedTo(top->minimumSizeHint());
+            QVERIFY2(size.width() <= 1024 && size.height() <= 700,
+                     qPrintable(top->objectName() + QString(" %1x%2").arg(size.width()).arg(size.height())));
+            ++windows;
+        }
+        QVERIFY(windows >= 6);
     }
 };
 

@@ -32,7 +32,7 @@ constexpr std::array<int, 2> kRecentWidths = {50, 50};
 constexpr int kRowHeight = 18;
 constexpr int kGridLine = 1;
 constexpr int kExplanationLines = 3;
-constexpr int kListingRows = 13;
+constexpr int kListingRows = 13;  // the window fits a 768-pixel screen with its frame and a panel
 constexpr int kSliderPositionsPerDecade = 100;
 
 // A grid as tall as rows whole rows.

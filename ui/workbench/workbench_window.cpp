@@ -264,7 +264,7 @@ QMenu* WorkbenchWindow::SetUpProgramMenu() {
         {"&Выполнить до курсора", QKeySequence(Qt::Key_F4), "RunToCursorAction", [this] { RunToCursor(); }},
         {"&Анимация", QKeySequence(Qt::SHIFT | Qt::Key_F9), "AnimateAction", [this] { commands_.animate(); }},
         {"&Стоп", QKeySequence(Qt::CTRL | Qt::Key_F2), "StopAction", [this] { commands_.stop(); }},
-        {"&Точка останова", QKeySequence(Qt::Key_F2), "BreakpointAction",
+        {"&Точка останова", QKeySequence(Qt::CTRL | Qt::Key_F8), "BreakpointAction",
          [this] { ToggleBreakpointAtCursor(); }},
     };
     for (const auto& command : commands) {
