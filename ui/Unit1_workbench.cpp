@@ -64,6 +64,7 @@ WorkbenchWindow* TForm1::OpenWorkbench(const QString& file) {
         // A window of its own, not the main window's child: the keys of the
         // main window's menus stay out of it.
         workbench_ = new WorkbenchWindow(std::move(commands));
+        workbench_->Follow(events_);
         RefreshWorkbench();
     }
     if (!file.isEmpty()) workbench_->OpenFile(file);

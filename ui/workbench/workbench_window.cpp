@@ -528,7 +528,8 @@ void WorkbenchWindow::ShowMachine(const Emulator& emulator, const StateChanges& 
 
 void WorkbenchWindow::Follow(const EmulatorEvents& events) {
     emulator_ = &events.Machine();
-    connect(&events, &EmulatorEvents::changed, this, [this] { ShowMachine(*emulator_, emulator_->CurrentChanges()); });
+    connect(&events, &EmulatorEvents::changed, this,
+            [this] { ShowMachine(*emulator_, emulator_->CurrentChanges()); });
     ShowMachine(*emulator_, emulator_->CurrentChanges());
 }
 
