@@ -550,11 +550,15 @@ TEST_F(CliTest, ExpectationsOnEveryRegisterAndFlag) {
                       "C=0",        "expect", "Z=1",      "expect", "S=0",   "expect", "M30=-3"});
     EXPECT_EQ(good.status, 0) << good.err;
     EXPECT_EQ(good.err, "");
-    const Result bad = RunInProcess({"load", file, "run", "expect", "RA=30", "expect", "RP=3"});
+    // A word that differs in the sign bit alone is another word.
+    const Result bad = RunInProcess({"load", file, "run", "expect", "RA=30", "expect", "RP=3", "expect",
+                                     "R1=32765", "expect", "M30=077775"});
     EXPECT_EQ(bad.status, 5);
     EXPECT_EQ(bad.err,
               "Не выполнено ожидание RA=30: фактическое значение 13\n"
-              "Не выполнено ожидание RP=3: фактическое значение 2\n");
+              "Не выполнено ожидание RP=3: фактическое значение 2\n"
+              "Не выполнено ожидание R1=32765: фактическое значение -3\n"
+              "Не выполнено ожидание M30=077775: фактическое значение -3 (0177775)\n");
 }
 
 TEST_F(CliTest, TraceGoesToStdoutBeforeTheDumpOrIntoItsFile) {

@@ -102,13 +102,27 @@ INSTANTIATE_TEST_SUITE_P(
         ExplanationCase{"JumpIfCNotTaken", Instr(kJumpIfC, 0, 0, 2, 31), 12, 7, kFlagS | kFlagZ,
                         "JC 31(2): C = 0, перехода не будет: SAK := 21"}));
 
+// The note comes only where the sum passes 255, not at 255 itself.
 TEST(Explanation, WrappedEffectiveAddressSaysSo) {
-    MachineState s;
-    s.SAK = 20;
-    s.Memory[20] = Instr(kJump, 0, 1, 2, 10);
-    s.Memory[1] = 200;
-    s.Memory[2] = 100;
-    EXPECT_EQ(ExplainInstruction(s), "JMP [1, 2, 10]: ИА = 200 + 100 + 10 = 54 (по модулю 256); SAK := 54");
+    struct Row {
+        std::uint8_t base, index, displacement;
+        const char* text;
+    };
+    const Row rows[] = {
+        {200, 44, 10, "JMP [1, 2, 10]: ИА = 200 + 44 + 10 = 254; SAK := 254"},
+        {200, 45, 10, "JMP [1, 2, 10]: ИА = 200 + 45 + 10 = 255; SAK := 255"},
+        {200, 46, 10, "JMP [1, 2, 10]: ИА = 200 + 46 + 10 = 0 (по модулю 256); SAK := 0"},
+        {200, 100, 10, "JMP [1, 2, 10]: ИА = 200 + 100 + 10 = 54 (по модулю 256); SAK := 54"},
+        {255, 0, 31, "JMP [1, 0, 31]: ИА = 255 + 0 + 31 = 30 (по модулю 256); SAK := 30"},
+    };
+    for (const Row& row : rows) {
+        MachineState s;
+        s.SAK = 20;
+        s.Memory[20] = Instr(kJump, 0, 1, row.index == 0 ? 0 : 2, row.displacement);
+        s.Memory[1] = row.base;
+        s.Memory[2] = row.index;
+        EXPECT_EQ(ExplainInstruction(s), row.text);
+    }
 }
 
 }  // namespace
