@@ -83,7 +83,7 @@ TEST_F(AsmCliTest, WritesTheTestFileBesideTheSource) {
     EXPECT_EQ(state.Memory[3], 40);
     EXPECT_EQ(state.SAK, 16);
     EXPECT_TRUE(ReadAll(PathOf("add.dat")).starts_with("# Сложение\n"));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"add.dat", "add.vasm"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"add.dat", "add.vasm", "add.vdbg"}));
 }
 
 TEST_F(AsmCliTest, ErrorsEachOnALineAndTheOldOutputUntouched) {
@@ -109,7 +109,7 @@ TEST_F(AsmCliTest, WarningsOnStderrAndTheFileWrittenAllTheSame) {
         << r.err;
     EXPECT_NE(r.err.find("\n" + prefix + "4:8: предупреждение: ST в ячейку 0"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"warn.dat", "warn.vasm"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"warn.dat", "warn.vasm", "warn.vdbg"}));
 }
 
 TEST_F(AsmCliTest, ReplacesAnExistingOutputWhole) {
@@ -117,7 +117,7 @@ TEST_F(AsmCliTest, ReplacesAnExistingOutputWhole) {
     EXPECT_EQ(Run({File("add.vasm", kProgram), "-o", output}).status, kSuccess);
     EXPECT_TRUE(ReadAll(output).starts_with("# Сложение\n"));
     EXPECT_LT(ReadAll(output).size(), 1000U);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"add.vasm", "out.dat"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"add.vasm", "out.dat", "out.vdbg"}));
 }
 
 TEST_F(AsmCliTest, AnOutputThatCannotBeWrittenIsAFailure) {

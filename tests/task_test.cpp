@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/asm/assemble_file.h"
 #include "core/asm/assembler.h"
 #include "core/asm/debug_info.h"
+#include "core/asm/source_file.h"
 #include "core/asm/test_file_writer.h"
 #include "core/task/task_reader.h"
 #include "core/task/task_runner.h"
@@ -293,6 +295,25 @@ TEST(TaskProgramFiles, ATestFileTakesItsLabelsFromTheFilesBesideItWhenTheyMatch)
     info.cells[16]->word ^= 1;
     folder.Write("p.vdbg", DebugInfoText(info));
     EXPECT_TRUE(CheckSubmission(task, ProgramFromFile(dat)).AllPassed());
+}
+
+TEST(DebugInfoFile, TheAssemblerWritesItBesideTheTestFile) {
+    const test_support::TempFolder folder;
+    const std::string source = folder.Write("p.vasm", Doubler()).string();
+    const std::string output = (folder.Path() / "out.dat").string();
+    const FileAssembly assembly = AssembleFile(source, output, [](const SourceError&) {});
+    ASSERT_TRUE(assembly.written) << assembly.failure;
+    EXPECT_EQ(assembly.debugInfoFailure, "");
+    std::string problem;
+    const auto text = ReadWholeFile((folder.Path() / "out.vdbg").string(), problem);
+    ASSERT_TRUE(text) << problem;
+    const auto info = ReadDebugInfo(*text, problem);
+    ASSERT_TRUE(info) << problem;
+    EXPECT_EQ(info->source, "p.vasm");
+    EXPECT_EQ(info->labels.size(), 5U);
+    // The test file, without its source beside it, names its cells by label.
+    const Task task = Read("case A\n  expect Y=8\n");
+    EXPECT_TRUE(CheckSubmission(task, ProgramFromFile(output)).AllPassed());
 }
 
 TEST(DebugInfoFile, ReadsBackWhatItWrites) {

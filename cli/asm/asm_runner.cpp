@@ -60,6 +60,9 @@ int AssembleSource(const AsmInvocation& invocation, std::ostream& out, std::ostr
     if (!outcome.written) return Failed(err, outcome.failure);
     for (const SourceError& warning : outcome.warnings) printer.Warn(warning);
     printer.Flush();
+    if (!outcome.debugInfoFailure.empty())
+        err << kProgram << "предупреждение: отладочные сведения не записаны: " << outcome.debugInfoFailure
+            << '\n';
     out << outcome.listing;
     return Status(AsmExitStatus::kSuccess);
 }

@@ -14,9 +14,13 @@ struct FileAssembly {
     std::string failure;                // why a file could not be read or written
     std::string listing;                // when asked for and written
     std::vector<SourceError> warnings;  // of a source without errors
+    std::string debugInfoFailure;       // why the debug information could not be written beside
 };
 
-// Assembles the source file sourceName into the test file outputName. On
+// Assembles the source file sourceName into the test file outputName, and
+// its debug information (DebugInfoText) beside it under the same name with
+// kDebugInfoExtension, written the same way; a failure there leaves the test
+// file written and is said in debugInfoFailure. On
 // errors of the source or a failure to read or write, nothing is written and
 // an existing outputName stays exactly as it was.
 FileAssembly AssembleFile(const std::string& sourceName, const std::string& outputName,
