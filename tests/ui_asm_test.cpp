@@ -92,7 +92,7 @@ private slots:
         QStringList entries;
         for (const QAction* action : Session().Control<QMenu>("N1")->actions())
             entries << action->objectName();
-        QCOMPARE(entries, QStringList({"N2", "AssembleEntry", "WorkbenchEntry", "N3"}));
+        QCOMPARE(entries, QStringList({"N2", "AssembleEntry", "WorkbenchEntry", "TaskEntry", "N3"}));
         QCOMPARE(Session().Control<QAction>("AssembleEntry")->text(),
                  QString("Ассемблировать и загрузить..."));
         QVERIFY(Session().Control<QAction>("AssembleEntry")->isEnabled());

@@ -88,6 +88,7 @@ TForm1::TForm1(QWidget* parent)
     BindCommands();
     BindDebugCommands();
     SetUpWorkbenchEntry();
+    BindTaskCommands();
 }
 
 TForm1::~TForm1() {
@@ -224,6 +225,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::LoadFile(const std::string& fileName) {
     StopAnimation();
     emulator_.Load(fileName, hooks_);
+    KeepLoadedProgram(fileName, programLoaded_);
 }
 
 void TForm1::SetProgramCommands(bool enabled) {
@@ -331,6 +333,7 @@ void TForm1::AssembleClick() {
 void TForm1::AssembleFile(const std::string& source) {
     StopAnimation();
     const AssembleAndLoadOutcome outcome = AssembleAndLoad(emulator_, source, hooks_);
+    KeepLoadedProgram(source, outcome.loaded && programLoaded_);
     ShowOperationError(AssembleErrorText(source, outcome));
 }
 

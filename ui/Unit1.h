@@ -5,7 +5,11 @@
 #include <functional>
 #include <string>
 
+#include <optional>
+
 #include "core/emulator/emulator.h"
+#include "core/task/task.h"
+#include "core/task/task_program.h"
 #include "ui/emulator_events.h"
 #include "ui/program_animation.h"
 #include "ui/program_run.h"
@@ -27,6 +31,7 @@ class DebuggerWindow;
 class GuideWindow;
 class WorkbenchWindow;
 struct AssembleAndLoadOutcome;
+class TaskWindow;
 
 // The main window: holds the one machine state of the program and offers
 // every command as a push button, a toolbar button or a menu entry.
@@ -59,6 +64,8 @@ public:
     // The workbench, made at its first use, shown and raised; with a file
     // name, that source opened in it (Unit1_workbench.cpp).
     WorkbenchWindow* OpenWorkbench(const QString& file = QString());
+    // Opens a task file in the task window, as Файл → «Открыть задание...» does.
+    void OpenTask(const std::string& fileName);
 
     // Switches the twelve controls of Run, Step, Word search and Memory window.
     void SetProgramCommands(bool enabled);
@@ -125,6 +132,11 @@ private:
     void ShareDebugKeys();
     void CloseWorkbench();
     AssembleAndLoadOutcome AssembleForWorkbench(const std::string& source);
+    // Tasks with checks (task_menu.cpp).
+    void BindTaskCommands();
+    void TaskClick();
+    void KeepLoadedProgram(const std::string& fileName, bool loaded);
+    void OpenTaskCase(const Task& task, const TaskCase& c);
 
     Ui::TForm1* ui;
     WorkbenchWindow* workbench_ = nullptr;
@@ -142,7 +154,9 @@ private:
     TForm4* aboutBox_ = nullptr;
     bool memoryWindowPlaced_ = false;
     DebuggerWindow* debugger_ = nullptr;
-    GuideWindow* guide_ = nullptr;  // the guide, made at its first use
+    GuideWindow* guide_ = nullptr;              // the guide, made at its first use
+    TaskWindow* taskWindow_ = nullptr;          // made when the first task is opened
+    std::optional<TaskProgram> loadedProgram_;  // the words of the last load, as loaded
     bool debuggerPlaced_ = false;
     bool programLoaded_ = false;  // the program commands are on
 };

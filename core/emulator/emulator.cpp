@@ -76,6 +76,14 @@ void Emulator::Load(const std::string& fileName, const LoaderHooks& hooks) {
     EndCall();
 }
 
+void Emulator::Restore(const MachineState& state) {
+    BeginCommand();
+    history_.Clear();
+    state_ = state;
+    EndCall();
+    NotifyChanged(EmulatorChange::kLoad);
+}
+
 // With no watchpoints, a run is the plain or the stopping run it always was.
 RunOutcome Emulator::Execute(std::uint64_t maxSteps, const CellSet* stops, bool checkFirst, bool watch) {
     const CellSet* watches = watch && watchpoints_.any() ? &watchpoints_ : nullptr;

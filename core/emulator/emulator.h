@@ -117,6 +117,10 @@ class Emulator {
 public:
     const MachineState& State() const { return state_; }
 
+    // Puts a whole machine state in, as one command: the history starts anew,
+    // as after a load (a case of a task loaded for the debugger).
+    void Restore(const MachineState& state);
+
     // Reads a test file into the machine; every outcome shows through the
     // hooks. Throws TestFileReadError when reading fails after the open.
     void Load(const std::string& fileName, const LoaderHooks& hooks);
