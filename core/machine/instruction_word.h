@@ -12,6 +12,13 @@ inline constexpr unsigned kRegisterShift = 11;
 inline constexpr unsigned kBaseShift = 8;
 inline constexpr unsigned kIndexShift = 5;
 
+// The widths of the fields, in bits.
+inline constexpr unsigned kOperationBits = 16 - kOperationShift;
+inline constexpr unsigned kRegisterBits = kOperationShift - kRegisterShift;
+inline constexpr unsigned kBaseBits = kRegisterShift - kBaseShift;
+inline constexpr unsigned kIndexBits = kBaseShift - kIndexShift;
+inline constexpr unsigned kDisplacementBits = kIndexShift;
+
 // B and X name cells 0 to 7; D counts 0 to 31.
 inline constexpr unsigned kLargestCellField = 7;
 inline constexpr unsigned kLargestDisplacement = 31;

@@ -80,12 +80,16 @@ std::string OctalText(std::uint16_t value) {
 
 MemoryRow MemoryRowTexts(Word word) {
     const std::uint16_t u = Pattern(word);
+    const InstructionFields f = DecodeInstruction(u);
+    const auto bits = [](unsigned width, unsigned field) {
+        return BinaryText(static_cast<std::uint8_t>(width), static_cast<std::uint16_t>(field));
+    };
     return {
-        BinaryText(4, static_cast<std::uint16_t>(OperationCode(u))),
-        BinaryText(1, static_cast<std::uint16_t>(RegisterBit(u))),
-        BinaryText(3, static_cast<std::uint16_t>(BaseField(u))),
-        BinaryText(3, static_cast<std::uint16_t>(IndexField(u))),
-        BinaryText(5, static_cast<std::uint16_t>(Displacement(u))),
+        bits(kOperationBits, f.operation),
+        bits(kRegisterBits, f.registerBit),
+        bits(kBaseBits, f.base),
+        bits(kIndexBits, f.index),
+        bits(kDisplacementBits, f.displacement),
         OctalText(u),
         Hex(u, 4),
         Decimal(word),
