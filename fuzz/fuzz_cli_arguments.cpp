@@ -56,6 +56,12 @@ void CheckCommand(const Command& command) {
         command);
 }
 
+// How back-to-write names what it goes back to.
+std::string WriteTarget(const BackToWriteCommand& c) {
+    if (c.what == Checked::kCell) return "M" + std::to_string(c.cell);
+    return c.what == Checked::kR1 ? "R1" : c.what == Checked::kR2 ? "R2" : "RP";
+}
+
 // The canonical argument list of an invocation.
 std::vector<std::string> Written(const Invocation& invocation) {
     std::vector<std::string> args;
@@ -98,6 +104,15 @@ std::vector<std::string> Written(const Invocation& invocation) {
                        },
                        [&](const ExpectCommand& c) {
                            args.insert(args.end(), {"expect", c.text});
+                       },
+                       [&](const SetCommand& c) {
+                           args.insert(args.end(), {"set", c.text});
+                       },
+                       [&](const WatchCommand& c) {
+                           args.insert(args.end(), {"watch", std::to_string(c.cell)});
+                       },
+                       [&](const BackToWriteCommand& c) {
+                           args.insert(args.end(), {"back-to-write", WriteTarget(c)});
                        },
                    },
                    command);
