@@ -54,8 +54,8 @@ private slots:
         const QList<QAction*> entries = Session().Control<QMenu>("N1")->actions();
         QStringList names;
         for (QAction* entry : entries) names << entry->objectName();
-        QCOMPARE(names, QStringList({"N2", "AssembleEntry", "TaskEntry", "N3"}));
-        QCOMPARE(entries[2]->text(), QString("Открыть задание..."));
+        QCOMPARE(names, QStringList({"N2", "AssembleEntry", "WorkbenchEntry", "TaskEntry", "N3"}));
+        QCOMPARE(entries[3]->text(), QString("Открыть задание..."));
     }
 
     void showsTheTaskAndChecksTheProgramAsItWasLoaded() {
