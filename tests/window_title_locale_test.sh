@@ -53,7 +53,14 @@ window=""
 expect_titles() {
     local ids properties
     window=""
-    ids=$(x11 xdotool search --sync --name "^$1\$") || { echo "FAIL: no window titled «$1»"; failed=1; return; }
+    # A window that goes away while xdotool walks the tree (BadWindow) fails
+    # the search: search again.
+    ids=""
+    for _ in 1 2 3 4 5; do
+        ids=$(x11 xdotool search --sync --name "^$1\$" 2>/dev/null) && break
+        ids=""
+    done
+    [ -n "$ids" ] || { echo "FAIL: no window titled «$1»"; failed=1; return; }
     window=$(head -n 1 <<<"$ids")
     properties=$(x11 xprop -id "$window" WM_NAME _NET_WM_NAME)
     for property in WM_NAME _NET_WM_NAME; do
