@@ -12,6 +12,10 @@
 #include "cli/task_check.h"
 #include "cli/trace_writer.h"
 #include "cli/valid_utf8_stream.h"
+#include "core/asm/assemble_file.h"
+#include "core/asm/file_output.h"
+#include "core/asm/source_messages.h"
+#include "core/asm/test_file_writer.h"
 #include "core/emulator/emulator.h"
 #include "core/support/overloaded.h"
 #include "core/text/debugging_text.h"
@@ -106,9 +110,33 @@ private:
             [](bool) {},
             [] {},
         };
-        emulator_.Load(load.file, hooks);
+        if (IsSourceName(load.file)) {
+            if (auto failure = LoadSource(load.file, hooks)) return failure;
+        } else {
+            emulator_.Load(load.file, hooks);
+        }
         if (error.empty()) return std::nullopt;
         return Failure{ExitStatus::kOperationError, error};
+    }
+
+    // An assembler source is assembled in memory and loaded, nothing written
+    // beside it; its errors as vorn-asm gives them, up to the listed ones.
+    Outcome LoadSource(const std::string& file, const LoaderHooks& hooks) {
+        std::vector<std::string> lines;
+        const auto keep = [&](const SourceError& error) {
+            if (lines.size() >= kListedSourceErrors) return;
+            AppendSourceNoteLine(lines.emplace_back(), file, error);
+        };
+        const SourceAssembly assembly = AssembleSourceFile(file, keep);
+        if (assembly.program) {
+            emulator_.LoadText(TestFileText(*assembly.program), hooks);
+            return std::nullopt;
+        }
+        if (assembly.errorCount > lines.size())
+            lines.push_back(file + ": " + MoreSourceErrorsLine(assembly.errorCount - lines.size()));
+        if (lines.empty()) lines.push_back(assembly.failure);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) Message(lines[i]);
+        return Failure{ExitStatus::kOperationError, lines.back()};
     }
 
     // A run stopped at a watchpoint says so on err and succeeds.
@@ -282,6 +310,7 @@ private:
 ExitStatus ExecuteOne(const Invocation& invocation, Output& out, std::ostream& err, Trace& trace) {
     const auto writer = trace.Writer();
     Session session(invocation.maxSteps, {out, err, "", invocation.json}, writer.get());
+    if (writer) writer->Watch(session.State());
     const ExitStatus status = session.Execute(invocation.commands);
     session.AppendDump(out.Text());
     return status;
@@ -310,6 +339,7 @@ ExitStatus ExecuteEach(const Invocation& invocation, Output& out, std::ostream& 
         Output results(nullptr);
         const auto writer = trace.Writer();
         Session session(invocation.maxSteps, {results, err, file + ": ", invocation.json}, writer.get());
+        if (writer) writer->Watch(session.State());
         const ExitStatus status = session.Execute(CommandsFor(invocation.commands, file));
         if (overall == ExitStatus::kSuccess) overall = status;
         const DumpSummary& summary = session.Summary();
@@ -324,7 +354,25 @@ ExitStatus ExecuteEach(const Invocation& invocation, Output& out, std::ostream& 
     return overall;
 }
 
+// A trace file that is also a file to load would be emptied before the load:
+// the file it is, if any.
+std::optional<std::string> TraceOverLoadedFile(const Invocation& invocation) {
+    if (invocation.traceFile.empty()) return std::nullopt;
+    std::vector<std::string> loaded = invocation.eachFiles;
+    for (const Command& command : invocation.commands)
+        if (const auto* load = std::get_if<LoadCommand>(&command); load != nullptr && load->file != kEachFile)
+            loaded.push_back(load->file);
+    for (const std::string& file : loaded)
+        if (file == invocation.traceFile || SameFile(file, invocation.traceFile)) return file;
+    return std::nullopt;
+}
+
 ExitStatus Execute(const Invocation& invocation, std::ostream& stream, std::ostream& err) {
+    if (const auto file = TraceOverLoadedFile(invocation)) {
+        err << "vorn-cli: файл трассировки «" << invocation.traceFile << "» — это загружаемый файл «" << *file
+            << "»: трассировка стёрла бы его до загрузки\n";
+        return ExitStatus::kUsage;
+    }
     Output out(&stream);
     Trace trace(invocation, out);
     ExitStatus status;

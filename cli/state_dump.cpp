@@ -28,7 +28,7 @@ void AppendDisassembly(std::string& out, const MachineState& state, std::uint8_t
         out += '\t';
         out += OctalWord(word);
         out += '\t';
-        out += InstructionText(word);
+        out += InstructionText(word, static_cast<std::uint8_t>(state.Memory[0]));
         out += '\n';
     }
 }

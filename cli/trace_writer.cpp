@@ -90,7 +90,9 @@ void TraceWriter::NextNumber() {
 
 const std::string& TraceWriter::Text(std::uint8_t cell, std::uint16_t word) {
     Cached& cached = texts_[cell];
-    if (!cached.made || cached.word != word) cached = {true, word, InstructionText(word)};
+    const auto cellZero = static_cast<std::uint8_t>(machine_ ? machine_->Memory[0] : 0);
+    if (!cached.made || cached.word != word || cached.cellZero != cellZero)
+        cached = {true, word, cellZero, InstructionText(word, cellZero)};
     return cached.text;
 }
 

@@ -20,6 +20,9 @@ class TraceWriter final : public StepObserver {
 public:
     explicit TraceWriter(Output& out) : out_(out) {}
     void Executed(const ExecutedStep& step) override;
+    // The machine whose steps are told: its cell 0 takes part in the
+    // instruction texts.
+    void Watch(const MachineState& machine) { machine_ = &machine; }
 
 private:
     // The instruction text of word at cell, made once for each word a cell holds.
@@ -28,10 +31,12 @@ private:
     struct Cached {
         bool made = false;
         std::uint16_t word = 0;
+        std::uint8_t cellZero = 0;
         std::string text;
     };
 
     Output& out_;
+    const MachineState* machine_ = nullptr;
     void NextNumber();
 
     std::array<char, 24> number_{'1'};  // the decimal digits of the next line's number

@@ -2,8 +2,10 @@
 // ends in a program or in errors, never both: every error is counted, in
 // the order of the lines, at a line of the source and a column of 1 or more,
 // with a UTF-8 message. A program's test file must load whole, write exactly
-// the program's cells and start address and nothing else, and the source made
-// from that image must assemble back to the same image.
+// the program's cells and start address and nothing else, every operand
+// named by address must make the machine, with that test file loaded, reach
+// the cell it names, and the source made from that image must assemble back
+// to the same image.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +19,7 @@
 #include "fuzz/fuzz_check.h"
 #include "tests/support/loader_doubles.h"
 #include "tests/support/machine_states.h"
+#include "tests/support/operand_reach.h"
 
 namespace vorn::fuzz {
 namespace {
@@ -92,6 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::CheckErrors(source, result, errors);
     if (result.program) {
         fuzz::CheckTestFile(*result.program);
+        vorn::fuzz::Require(!vorn::test_support::OperandMissed(*result.program),
+                            "an operand that the machine does not reach as the source names it");
         fuzz::CheckSourceFromImage(*result.program);
         ListingText(*result.program, source);
     }

@@ -1,6 +1,8 @@
 // vorn-asm: its arguments, exit statuses, messages and the files it writes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "cli/asm/asm_arguments.h"
 #include "cli/asm/asm_runner.h"
+#include "core/asm/test_file_writer.h"
 #include "core/loader/test_file_loader.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
@@ -23,6 +26,7 @@ using Args = std::vector<std::string>;
 using Result = test_support::ProcessResult;
 
 constexpr int kSuccess = 0, kFailure = 1, kUsage = 2;
+const std::string kMarkLine = std::string(kAssembledMark) + "\n";
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -82,7 +86,7 @@ TEST_F(AsmCliTest, WritesTheTestFileBesideTheSource) {
     EXPECT_EQ(state.Memory[40], 2);
     EXPECT_EQ(state.Memory[3], 40);
     EXPECT_EQ(state.SAK, 16);
-    EXPECT_TRUE(ReadAll(PathOf("add.dat")).starts_with("# Сложение\n"));
+    EXPECT_TRUE(ReadAll(PathOf("add.dat")).starts_with(kMarkLine + "# Сложение\n"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"add.dat", "add.vasm", "add.vdbg"}));
 }
 
@@ -115,7 +119,7 @@ TEST_F(AsmCliTest, WarningsOnStderrAndTheFileWrittenAllTheSame) {
 TEST_F(AsmCliTest, ReplacesAnExistingOutputWhole) {
     const std::string output = File("out.dat", std::string(100000, '#'));
     EXPECT_EQ(Run({File("add.vasm", kProgram), "-o", output}).status, kSuccess);
-    EXPECT_TRUE(ReadAll(output).starts_with("# Сложение\n"));
+    EXPECT_TRUE(ReadAll(output).starts_with(kMarkLine + "# Сложение\n"));
     EXPECT_LT(ReadAll(output).size(), 1000U);
     EXPECT_EQ(Names(), (std::vector<std::string>{"add.vasm", "out.dat", "out.vdbg"}));
 }
@@ -124,7 +128,7 @@ TEST_F(AsmCliTest, AnOutputThatCannotBeWrittenIsAFailure) {
     fs::create_directory(dir_ / "taken.dat");
     const Result r = Run({File("add.vasm", kProgram), "-o", PathOf("taken.dat")});
     EXPECT_EQ(r.status, kFailure);
-    EXPECT_EQ(r.err, "vorn-asm: не удалось записать файл «" + PathOf("taken.dat") + "»\n");
+    EXPECT_EQ(r.err, "vorn-asm: не удалось записать файл «" + PathOf("taken.dat") + "»: это папка\n");
     EXPECT_EQ(Names(), (std::vector<std::string>{"add.vasm", "taken.dat"}));
     const Result missing = Run({PathOf("missing.vasm")});
     EXPECT_EQ(missing.status, kFailure);
@@ -164,6 +168,68 @@ TEST_F(AsmCliTest, DisassembleAndAssembleAgain) {
     const Result refused = Run({"--disassemble", File("broken.dat", "SA 3\n")});
     EXPECT_EQ(refused.status, kFailure);
     EXPECT_EQ(refused.err, "vorn-asm: Неправильный адрес сегмента 3\n");
+}
+
+// The output is the input under another name: refused before anything is
+// written, the input as it was.
+TEST_F(AsmCliTest, AnOutputThatIsTheInputUnderAnotherNameIsRefused) {
+    const std::string source = File("p.vasm", kProgram);
+    const std::string old = File("s.dat", "SA 10\n7\n");
+    fs::create_symlink(source, dir_ / "link.vasm");
+    fs::create_hard_link(old, dir_ / "hard.dat");
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);
+    const std::vector<Args> cases{{"p.vasm", "-o", "./p.vasm"},
+                                  {"p.vasm", "-o", source},
+                                  {"p.vasm", "-o", "link.vasm"},
+                                  {source, "-o", "sub/../p.vasm"},
+                                  {"--disassemble", "s.dat", "-o", "./s.dat"},
+                                  {"--disassemble", "s.dat", "-o", "hard.dat"}};
+    fs::create_directory(dir_ / "sub");
+    for (const Args& args : cases) {
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, kUsage) << args.back() << r.err;
+        EXPECT_NE(r.err.find("выходной файл совпадает с входным"), std::string::npos) << r.err;
+    }
+    fs::current_path(previous);
+    EXPECT_EQ(ReadAll(source), kProgram);
+    EXPECT_EQ(ReadAll(old), "SA 10\n7\n");
+}
+
+TEST_F(AsmCliTest, AnEmptySourceWritesNothing) {
+    const std::string output = File("p.dat", "SA 10\n7\n");
+    for (const char* empty : {"", "; только комментарий\n\n", ".ORG 20\nLABEL:\n"}) {
+        const Result r = Run({File("p.vasm", empty)});
+        EXPECT_EQ(r.status, kFailure) << empty;
+        EXPECT_EQ(r.err, "vorn-asm: в исходном тексте «" + PathOf("p.vasm") +
+                             "» нет ни одного слова: записывать и загружать нечего\n");
+    }
+    EXPECT_EQ(ReadAll(output), "SA 10\n7\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"p.dat", "p.vasm"}));
+}
+
+TEST_F(AsmCliTest, TheOutputKeepsItsPermissionsAndItsLink) {
+    const std::string target = File("real.dat", "7\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(target, dir_ / "link.dat");
+    EXPECT_EQ(Run({File("p.vasm", kProgram), "-o", PathOf("link.dat")}).status, kSuccess);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
+    EXPECT_TRUE(ReadAll(target).starts_with(kMarkLine));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"link.dat", "p.vasm", "real.dat"}));
+}
+
+TEST_F(AsmCliTest, ADeviceIsWrittenInPlaceAndAPipeWithoutReaderRefusedAtOnce) {
+    EXPECT_EQ(Run({File("p.vasm", kProgram), "-o", "/dev/null"}).status, kSuccess);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    ASSERT_EQ(::mkfifo(PathOf("pipe.dat").c_str(), 0600), 0);
+    const Result r = Run({PathOf("p.vasm"), "-o", PathOf("pipe.dat")});
+    EXPECT_EQ(r.status, kFailure);
+    EXPECT_EQ(r.err,
+              "vorn-asm: не удалось записать файл «" + PathOf("pipe.dat") + "»: канал никто не читает\n");
+    EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.dat"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"p.vasm", "pipe.dat"}));
 }
 
 struct UsageCase {

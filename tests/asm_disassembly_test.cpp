@@ -79,6 +79,22 @@ TEST(SourceFromImage, ReadsAsAProgram) {
         EXPECT_NE(source.find(line), std::string::npos) << line << "\n" << source;
 }
 
+TEST(SourceFromImage, LabelsTheCellThatTheMachineReachesWithAWordInCellZero) {
+    // M[0] = 5: the jump's B = X = 0 and D = 19 reach 5 + 5 + 19 = 29, the
+    // load's X = 2 and D = 1 reach 5 + 1 = 6 plus M[2].
+    LoadedImage image;
+    image.cells[0] = 5;
+    image.cells[2] = 0;
+    image.cells[16] = 0'030'101;  // ADD R1, 6(2)
+    image.cells[17] = 0'140'023;  // JMP 29
+    for (unsigned cell = 18; cell < 40; ++cell) image.cells[cell] = 0;
+    image.start = 16;
+    const std::string source = SourceFromImage(image);
+    for (const char* line : {"JMP L29 ", "ADD R1, 6(2) ", "L29:    HLT"})
+        EXPECT_NE(source.find(line), std::string::npos) << line << "\n" << source;
+    ExpectSourceGivesImage(image);
+}
+
 // Images of random words in random cells: instructions of every kind with
 // bases that reach and bases that do not, cell 0 and the base cells included.
 LoadedImage RandomImage(std::mt19937& random) {

@@ -1,8 +1,11 @@
 // The assembler: the language, its errors, the test files it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -15,6 +18,7 @@
 #include "core/machine/operations.h"
 #include "core/text/instruction_text.h"
 #include "tests/support/loader_doubles.h"
+#include "tests/support/operand_reach.h"
 
 namespace vorn {
 namespace {
@@ -63,15 +67,21 @@ void ExpectLoadsAsAssembled(const AssembledProgram& program) {
 }
 
 TEST(AssemblerRoundTrip, TheTextOfEveryWordAssemblesToThatWord) {
-    int failures = 0;
-    for (unsigned w = 0; w <= 0xFFFF && failures < 5; ++w) {
-        const auto word = static_cast<std::uint16_t>(w);
-        const std::string source = ".ORG 8\n" + InstructionText(word) + "\n";
-        const Assembled a = AssembleText(source);
-        const bool same =
-            a.result.program && a.result.program->cells[8] && a.result.program->cells[8]->word == word;
-        if (!same) ++failures;
-        EXPECT_TRUE(same) << source << (a.errors.empty() ? "" : a.errors[0].message);
+    // Also after a word in cell 0, which the texts of B = 0 operands read.
+    for (const unsigned cellZero : {0U, 5U, 255U}) {
+        const std::string head =
+            cellZero == 0 ? ".ORG 8\n" : ".WORD " + std::to_string(cellZero) + "\n.ORG 8\n";
+        int failures = 0;
+        for (unsigned w = 0; w <= 0xFFFF && failures < 5; ++w) {
+            const auto word = static_cast<std::uint16_t>(w);
+            const std::string source =
+                head + InstructionText(word, static_cast<std::uint8_t>(cellZero)) + "\n";
+            const Assembled a = AssembleText(source);
+            const bool same =
+                a.result.program && a.result.program->cells[8] && a.result.program->cells[8]->word == word;
+            if (!same) ++failures;
+            EXPECT_TRUE(same) << source << (a.errors.empty() ? "" : a.errors[0].message);
+        }
     }
 }
 
@@ -105,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{".BASE 1, 48\n.BASE 2, 49\nLD R1, 50", 0'011'001},
         WordCase{".BASE 1, 48\n.BASE 2, 48\nLD R1, 50", 0'010'402},
         WordCase{".BASE 6, 250\nLD R1, 3", 0'010'003},
-        WordCase{".ORG 0\nHLT\n.BASE 6, 250\n.ORG 16\nLD R1, 3", 0'013'011},  // wraps past cell 255
+        WordCase{".ORG 0\nHLT\n.BASE 6, 250\n.ORG 16\nLD R1, 3", 0'010'003},      // HLT leaves M[0] = 0
+        WordCase{".ORG 0\n.WORD 5\n.BASE 6, 250\n.ORG 16\nLD R1, 3", 0'013'004},  // 250 + 5 + 4 wraps
         WordCase{".BASE 6, 250\n.BASE 7, 30\nLD R1, 40", 0'013'412},
         WordCase{".BASE 1, 0x1F30\nLD R1, 50", 0'010'402},  // only the low byte counts
         WordCase{".BASE 1, ARRAY\nADD R1, ARRAY(2)\n.ORG 100\nARRAY:", 0'030'500}));
@@ -115,9 +126,142 @@ TEST(AssemblerBases, DeclaredValuesServeAnywhereInTheSource) {
     EXPECT_EQ(WordAt(".ORG 16\nLD R1, TABLE+3\n.BASE 4, TABLE\n.ORG 200\nTABLE: .WORD 0", 16), 0'012'003);
 }
 
-TEST(AssemblerBases, AWordInCellZeroIsTheBaseOfFieldZero) {
-    // Cell 0 holds 5: address 24 is reached through B = 0 with D = 19.
-    EXPECT_EQ(WordAt(".WORD 5\n.ORG 16\nJMP 24", 16), 0'140'023);
+// The machine adds M[0] to every operand whose index cell is 0: with a word
+// in cell 0, B = X = 0 reaches 2 * M[0] + D.
+struct CellZeroCase {
+    const char* source;  // after ".WORD v" in cell 0 and ".ORG 16"
+    unsigned cellZero;   // v
+    std::uint16_t word;  // of cell 16
+};
+
+class AssemblerCellZero : public ::testing::TestWithParam<CellZeroCase> {};
+
+TEST_P(AssemblerCellZero, TheMachineReachesTheNamedCell) {
+    const std::string source =
+        ".WORD " + std::to_string(GetParam().cellZero) + "\n.ORG 16\n" + GetParam().source + "\n";
+    const Assembled a = AssembleText(source);
+    ASSERT_TRUE(a.result.program) << source << a.errors[0].message;
+    EXPECT_EQ(a.result.program->cells[16]->word, GetParam().word) << source;
+    EXPECT_EQ(test_support::OperandMissed(*a.result.program), std::nullopt) << source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operands, AssemblerCellZero,
+    ::testing::Values(CellZeroCase{"JMP 24", 5, 0'140'016},                     // 5 + 5 + 14
+                      CellZeroCase{"JMP 24", 1, 0'140'026},                     // 1 + 1 + 22
+                      CellZeroCase{"JMP 0", 255, 0'140'002},                    // 255 + 255 + 2, modulo 256
+                      CellZeroCase{"SHL R1, 210", 100, 0'110'012},              // a count: 100 + 100 + 10
+                      CellZeroCase{"LD R1, 30(3)", 5, 0'010'171},               // indexed: 5 + 25, then M[3]
+                      CellZeroCase{".BASE 3, 40\nLD R1, 45", 5, 0'011'400},     // 40 + 5 + 0
+                      CellZeroCase{".BASE 3, 40\nLD R1, 45(2)", 5, 0'011'505},  // 40 + 5, then M[2]
+                      CellZeroCase{".BASE 1, 150\nJMP 5", 100, 0'140'413},      // 150 + 100 + 11
+                      CellZeroCase{".BASE 1, 20\n.BASE 2, 30\nJMP 60", 100,
+                                   0'141'100}));  // only M[2] + M[2] + 0
+
+TEST(AssemblerCellZero, AnInstructionInCellZeroTakesItsOwnLowByteIntoAccount) {
+    // JMP 40 at cell 0: D = 10 makes M[0] = 10 and 10 + 10 + 10 = 30; only
+    // a word whose low byte is itself, with base cell 1, gets there.
+    for (const char* source :
+         {"JMP 30\n.ORG 16\nLD R1, 40", ".BASE 1, 40\n.ORG 0\nJMP 40\n.ORG 16\nLD R1, 60", "HLT\nLD R1, 3"}) {
+        const Assembled a = AssembleText(source);
+        ASSERT_TRUE(a.result.program) << source << a.errors[0].message;
+        EXPECT_EQ(test_support::OperandMissed(*a.result.program), std::nullopt) << source;
+    }
+}
+
+// Random programs over random cells 0 to 7: every operand that assembles
+// reaches its cell on the machine; one that is refused could not have: no
+// known B and X with some D get there.
+class RandomOperands {
+public:
+    explicit RandomOperands(std::uint32_t seed) : random_(seed) {}
+
+    std::string Source() {
+        cells_ = {};
+        aims_.clear();
+        std::string source;
+        const unsigned zero = Pick(4);
+        if (zero == 1) cells_[0] = Pick(256), source += ".WORD " + std::to_string(*cells_[0]) + "\n";
+        if (zero == 2) source += Operation() + "\n";  // an instruction in cell 0: not predicted
+        if (zero != 2 && !cells_[0]) cells_[0] = 0;
+        for (unsigned cell = 1; cell < 8; ++cell)
+            if (Pick(3) == 0)
+                cells_[cell] = Pick(256),
+                source += ".BASE " + std::to_string(cell) + ", " + std::to_string(*cells_[cell]) + "\n";
+        source += ".ORG 16\n";
+        const std::size_t first =
+            static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n')) + 1;
+        for (std::size_t line = first; line < first + 4; ++line) {
+            aims_[line] = OperandAim{NearSomeCell(), std::nullopt};
+            if (Pick(3) == 0) aims_[line].index = 1 + Pick(7);
+            source += Operation(aims_[line]) + "\n";
+        }
+        return source;
+    }
+
+    // Whether the words of cells 0 to 7 are known: not with an instruction in cell 0.
+    bool Predicted() const { return cells_[0].has_value(); }
+
+    // Whether some known B and X with a D of 0 to 31 reach the aim of line.
+    bool Reachable(std::size_t line) const {
+        const OperandAim& aim = aims_.at(line);
+        for (unsigned b = 0; b < 8; ++b)
+            for (unsigned x = 0; x < 8; ++x) {
+                if (!cells_[b] || (!aim.index && !cells_[x]) || (aim.index && x != 0)) continue;
+                const unsigned known = *cells_[b] + (aim.index ? 0U : *cells_[x]);
+                if (static_cast<std::uint8_t>(aim.address - known) <= 31) return true;
+            }
+        return false;
+    }
+
+private:
+    unsigned Pick(unsigned n) { return static_cast<unsigned>(random_() % n); }
+
+    // Addresses a little above what one or two of the cells hold, so that
+    // some are reached and some are not.
+    std::uint8_t NearSomeCell() {
+        unsigned address = Pick(48);
+        for (int term = 0; term < 2; ++term)
+            if (const auto& cell = cells_[Pick(8)]; cell && Pick(2) == 0) address += *cell;
+        return static_cast<std::uint8_t>(address);
+    }
+
+    std::string Operation(const OperandAim& aim = {static_cast<std::uint8_t>(0), std::nullopt}) {
+        static const std::array<const char*, 6> kOperations{"LD R1, ", "ST R2, ", "ADD R1, ",
+                                                            "JMP ",    "CALL ",   "SHL R2, "};
+        std::string text = kOperations[Pick(kOperations.size())] + std::to_string(aim.address);
+        if (aim.index) text += "(" + std::to_string(*aim.index) + ")";
+        return text;
+    }
+
+    std::mt19937 random_;
+    BaseValues cells_;
+    std::map<std::size_t, OperandAim> aims_;
+};
+
+TEST(AssemblerCellZero, RandomProgramsReachEveryNamedCellOrSayWhyNot) {
+    RandomOperands programs(15);
+    int assembled = 0, refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const std::string source = programs.Source();
+        const Assembled a = AssembleText(source);
+        if (a.result.program) {
+            ++assembled;
+            ASSERT_EQ(test_support::OperandMissed(*a.result.program), std::nullopt) << source;
+            continue;
+        }
+        ++refused;
+        for (const SourceError& error : a.errors) {
+            const bool unreachable = error.message.find("не достать") != std::string::npos ||
+                                     error.message.starts_with("сдвиг на ");
+            ASSERT_TRUE(unreachable) << source << error.message;
+            if (programs.Predicted()) {
+                ASSERT_FALSE(programs.Reachable(error.line)) << source << error.message;
+            }
+        }
+    }
+    EXPECT_GT(assembled, 300);
+    EXPECT_GT(refused, 300);
 }
 
 struct ErrorCase {
@@ -167,13 +311,26 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{".BASE 3, 1\n.ORG 3\nHLT", 3, 1, "в ячейку 3 уже положено слово в строке 1"},
         ErrorCase{".ORG 255\nHLT\nHLT", 3, 1, "программа не помещается в 256 ячеек: слово за ячейкой 255"},
         ErrorCase{".ORG 8\nLD R1, 200", 2, 8,
-                  "адрес 200 не достать: ближайшая база — ячейка 0 со значением 0, а смещение D бывает "
-                  "только от 0 до 31"},
-        ErrorCase{".BASE 1, 48\n.BASE 2, 150\n.ORG 8\nLD R1, 140", 4, 8,
-                  "адрес 140 не достать: ближайшая база — ячейка 2 со значением 150, а смещение D бывает "
-                  "только от 0 до 31"},
-        ErrorCase{"HLT\nLD R1, 3", 2, 8,
-                  "адрес 3 не достать: в ячейке 0 команда, а базовых ячеек не объявлено (.BASE)"},
+                  "адрес 200 не достать: ближе всего снизу база M[0] = 0, до адреса 200, а смещение D "
+                  "бывает только от 0 до 31; объявите базу рядом с ним, например .BASE 1, 200"},
+        // The nearest base lies below the address, never above it.
+        ErrorCase{".BASE 1, 48\n.BASE 2, 150\n.ORG 8\nLD R1, FAR\n.ORG 140\nFAR:", 4, 8,
+                  "адрес 140 («FAR») не достать: ближе всего снизу база M[1] = 48, до адреса 92, а смещение "
+                  "D бывает только от 0 до 31; объявите базу рядом с ним, например .BASE 3, FAR"},
+        ErrorCase{".WORD 100\n.ORG 8\nJMP 24", 3, 5,
+                  "адрес 24 не достать: ближе всего снизу база M[0] + M[0] = 200, до адреса 80, а смещение D "
+                  "бывает только от 0 до 31 (машина прибавляет M[0] = 100 к каждому адресу без индексной "
+                  "ячейки); объявите базу рядом с ним, например .BASE 1, 24-100"},
+        ErrorCase{".BASE 1, 1\n.BASE 2, 2\n.BASE 3, 3\n.BASE 4, 4\n.BASE 5, 5\n.BASE 6, 6\n.BASE 7, 7\n"
+                  ".ORG 8\nLD R1, 100(1)",
+                  9, 8,
+                  "адрес 100 не достать: ближе всего снизу база M[7] = 7, до адреса 93, а смещение D бывает "
+                  "только от 0 до 31; все базовые ячейки 1–7 заняты: поменяйте значение одной из них"},
+        ErrorCase{
+            ".ORG 0\nJMP 100", 2, 5,
+            "адрес 100 не достать: M[0] неизвестно: в ячейке 0 команда, её слово прибавляется к адресу, "
+            "но никакой её выбор B, X и D с ним не сходится, а базовых ячеек не объявлено; объявите базу "
+            "рядом с ним, например .BASE 1, 100"},
         ErrorCase{".BASE 0, 5", 1, 7, "номер базовой ячейки 0 вне пределов от 1 до 7"},
         ErrorCase{".BASE 8, 5", 1, 7, "номер базовой ячейки 8 вне пределов от 1 до 7"},
         ErrorCase{".BASE 3", 1, 8, "ожидается «,», а стоит конец строки"},
@@ -278,14 +435,16 @@ TEST(AssemblerErrors, EveryErrorOfTheSourceInLineOrder) {
     EXPECT_FALSE(a.result.program);
 }
 
-TEST(AssemblerErrors, AProgramPastTheLastCellIsOneErrorALine) {
+TEST(AssemblerErrors, AProgramPastTheLastCellIsOneError) {
+    // However many lines follow: a million lines of HLT are not a million errors.
     std::string source = ".ORG 250\n";
     for (int i = 0; i < 3; ++i) source += ".WORD 1, 2, 3, 4\n";
+    for (int i = 0; i < 1000; ++i) source += "HLT\n";
     const Assembled a = AssembleText(source);
-    ASSERT_EQ(a.errors.size(), 2U);
+    ASSERT_EQ(a.errors.size(), 1U);
     EXPECT_EQ(a.errors[0].line, 3U);
     EXPECT_EQ(a.errors[0].column, 13U);  // the word that went to cell 256
-    EXPECT_EQ(a.errors[1].line, 4U);
+    EXPECT_EQ(a.errors[0].message, "программа не помещается в 256 ячеек: слово за ячейкой 255");
 }
 
 TEST(TestFileText, SectionsAndWordsWithTheirSourceLines) {
@@ -306,22 +465,24 @@ TEST(TestFileText, SectionsAndWordsWithTheirSourceLines) {
         "VARS:   .WORD 1, 2\n");
     ASSERT_TRUE(a.result.program) << a.errors[0].message;
     EXPECT_EQ(TestFileText(*a.result.program),
-              "# Пример\n"
-              "#\n"
-              "# для проверки\n"
-              "\n"
-              "000007      #   0:         .WORD 7         ; ячейка 0\n"
-              "BA 3 40     #   3:         .BASE 3, VARS   ; база переменных\n"
-              "BA 5 65535  #   5:         .WORD -1\n"
-              "RA 16       # .START MAIN\n"
-              "\n"
-              "SA 16\n"
-              "011400      #  16: MAIN:   LD R1, VARS\n"
-              "000000      #  17:         HLT\n"
-              "\n"
-              "SA 40\n"
-              "000001      #  40: VARS:   .WORD 1, 2\n"
-              "000002      #  41: 2\n");
+              std::string(kAssembledMark) +
+                  "\n"
+                  "# Пример\n"
+                  "#\n"
+                  "# для проверки\n"
+                  "\n"
+                  "000007      #   0:         .WORD 7         ; ячейка 0\n"
+                  "BA 3 40     #   3:         .BASE 3, VARS   ; база переменных\n"
+                  "BA 5 65535  #   5:         .WORD -1\n"
+                  "RA 16       # .START MAIN\n"
+                  "\n"
+                  "SA 16\n"
+                  "010032      #  16: MAIN:   LD R1, VARS\n"  // 7 + 7 + 26: M[0] is added too
+                  "000000      #  17:         HLT\n"
+                  "\n"
+                  "SA 40\n"
+                  "000001      #  40: VARS:   .WORD 1, 2\n"
+                  "000002      #  41: 2\n");
     ExpectLoadsAsAssembled(*a.result.program);
 }
 

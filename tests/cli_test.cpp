@@ -587,6 +587,57 @@ TEST_F(CliTest, TraceGoesToStdoutBeforeTheDumpOrIntoItsFile) {
     EXPECT_EQ(Lines(refused.out).size(), kDumpLines);
 }
 
+TEST_F(CliTest, ATraceFileThatIsAFileToLoadIsRefusedBeforeItIsOpened) {
+    const std::string counter = File("counter.dat", kCounter);
+    fs::create_symlink(counter, dir_ / "link.dat");
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);
+    for (const Args& args : {Args{"--trace=counter.dat", "load", "counter.dat", "run"},
+                             Args{"--trace=./counter.dat", "load", counter, "run"},
+                             Args{"--trace=link.dat", "load", "counter.dat"},
+                             Args{"--trace=counter.dat", "--each", "x.dat", "counter.dat", "--", "run"}}) {
+        const Result r = RunInProcess(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("трассировка стёрла бы его до загрузки"), std::string::npos) << r.err;
+    }
+    fs::current_path(previous);
+    EXPECT_EQ(ReadAll(counter), kCounter);
+}
+
+TEST_F(CliTest, InstructionTextsReadOperandsWithoutABaseThroughCellZero) {
+    // M[0] = 5: JMP with D = 19 goes to 5 + 5 + 19 = 29.
+    const std::string file = File("zero.dat", "000005\nSA 10\nRA 10\n140023\n");
+    const Result r = RunInProcess({"--trace", "load", file, "disasm", "10", "10", "step"});
+    EXPECT_TRUE(r.out.starts_with("0A (10)\t140023\tJMP 29\n1\t10\t140023\tJMP 29\tRA=5 PC=29 SAK=29 RS=5"))
+        << r.out.substr(0, 200);
+}
+
+TEST_F(CliTest, ASourceIsAssembledInMemoryAndLoaded) {
+    const std::string source =
+        File("add.vasm", ".START MAIN\n.ORG 16\nMAIN: LD R1, X\nADD R1, X\nHLT\nX: .WORD 21\n");
+    const Result r = RunInProcess({"load", source, "run", "expect", "R1=42"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const Result each = RunInProcess({"--each", source, "--", "run", "expect", "R1=42"});
+    EXPECT_EQ(each.out, source + "\t0\t3\t0\n");
+
+    std::string bad = ".ORG 16\nLD R3, 5\n";
+    for (int i = 0; i < 40; ++i) bad += "FOO\n";
+    const std::string broken = File("bad.vasm", bad);
+    const Result refused = RunInProcess({"load", broken, "run"});
+    EXPECT_EQ(refused.status, 1);
+    const auto lines = Lines(refused.err);
+    ASSERT_EQ(lines.size(), 31U);
+    EXPECT_EQ(lines[0], broken + ":2:4: неизвестный регистр «R3»: есть только R1 и R2");
+    EXPECT_EQ(lines[30], broken + ": … и ещё 11");
+    EXPECT_EQ(Lines(refused.out).size(), kDumpLines);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"add.vasm", "bad.vasm"})) << "nothing written beside";
+}
+
 TEST_F(CliTest, EachRunsTheCommandsOnAFreshMachinePerFile) {
     const std::string counter = File("counter.dat", kCounter);
     const std::string halts = File("halts.dat", "SA 10\n030024\n0\nSA 20\n1\nRA 10\n");

@@ -41,5 +41,37 @@ TEST(InstructionText, EveryWordHasItsOwnText) {
     EXPECT_EQ(texts.size(), 65536U);
 }
 
+// With a word in cell 0 the machine adds M[0] to an operand without an index
+// cell as well: a B = 0 operand reads as the address reached.
+struct CellZeroTextCase {
+    std::uint16_t word;
+    std::uint8_t cellZero;
+    const char* text;
+};
+
+class InstructionTextWithCellZero : public ::testing::TestWithParam<CellZeroTextCase> {};
+
+TEST_P(InstructionTextWithCellZero, ShowsTheCellReached) {
+    EXPECT_EQ(InstructionText(GetParam().word, GetParam().cellZero), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, InstructionTextWithCellZero,
+    ::testing::Values(CellZeroTextCase{0'140'023, 5, "JMP 29"},            // 5 + 5 + 19
+                      CellZeroTextCase{0'030'101, 5, "ADD R1, 6(2)"},      // 5 + 1, then M[2]
+                      CellZeroTextCase{0'140'002, 255, "JMP 0"},           // modulo 256
+                      CellZeroTextCase{0'011'400, 5, "LD R1, [3, 0, 0]"},  // a base cell: the fields
+                      CellZeroTextCase{0'000'003, 5, "HLT [0, 0, 3]"},     // no operand
+                      CellZeroTextCase{0'110'010, 100, "SHL R1, 208"}));
+
+TEST(InstructionText, AfterItsCellZeroEveryWordHasItsOwnText) {
+    for (const unsigned cellZero : {1U, 5U, 128U, 255U}) {
+        std::set<std::string> texts;
+        for (unsigned w = 0; w <= 0xFFFF; ++w)
+            texts.insert(InstructionText(static_cast<std::uint16_t>(w), static_cast<std::uint8_t>(cellZero)));
+        EXPECT_EQ(texts.size(), 65536U) << cellZero;
+    }
+}
+
 }  // namespace
 }  // namespace vorn

@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <memory>
 
 #include "core/text/explanation_text.h"
@@ -183,6 +185,79 @@ private slots:
         QCOMPARE(old.readAll(), QByteArray("SA 10\n7\n"));
         QVERIFY(!ProgramCommandsEnabled());
         QCOMPARE(QDir::current().entryList(QDir::Files).size(), 2);
+    }
+
+    // A test file without the assembler's mark is the student's own: replaced
+    // only after a yes; after a no the program is loaded all the same.
+    void aHandWrittenTestFileIsReplacedOnlyAfterTheStudentsYes() {
+        Session().WriteFile("copy.vasm", kSource);
+        Session().WriteFile("copy.dat", "SA 10\n7\n");
+        for (const bool yes : {false, true}) {
+            auto chosen = ChooseSource("copy.vasm");
+            auto asked = test_->Answer<QMessageBox>("Замена тестового файла", [yes](QMessageBox* box) {
+                QVERIFY(box->text().contains("написан не ассемблером"));
+                box->done(yes ? QMessageBox::Yes : QMessageBox::No);
+            });
+            QString told;
+            auto kept = test_->Answer<QMessageBox>("Тестовый файл не записан", [&told](QMessageBox* box) {
+                told = box->text();
+                box->accept();
+            });
+            Session().Control<QAction>("AssembleEntry")->trigger();
+            QVERIFY(*chosen);
+            QVERIFY(*asked);
+            QCOMPARE(*kept, !yes);
+            if (!yes) QVERIFY2(told.contains("написан не ассемблером и оставлен как был"), qPrintable(told));
+            QVERIFY(ProgramCommandsEnabled());
+            QCOMPARE(int{Form1().State().SAK}, 16);
+            QCOMPARE(Session().GridText(40, 8), QString("-7"));
+            QFile written("copy.dat");
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll().startsWith("SA 10\n7\n"), !yes);
+        }
+        // Written by the assembler now: replaced without a question.
+        auto chosen = ChooseSource("copy.vasm");
+        auto asked =
+            test_->Answer<QMessageBox>("Замена тестового файла", [](QMessageBox* box) { box->reject(); });
+        Session().Control<QAction>("AssembleEntry")->trigger();
+        QVERIFY(*chosen);
+        QVERIFY(!*asked);
+    }
+
+    // A test file that cannot be written (a folder of that name; a folder
+    // without write permission where the user is not root) still leaves the
+    // program loaded, and a box says why.
+    void aTestFileThatCannotBeWrittenLeavesTheProgramLoadedAndSaysWhy() {
+        QDir::current().mkpath("ro");
+        Session().WriteFile("ro/copy.vasm", kSource);
+        QDir::current().mkpath("taken/copy.dat");
+        Session().WriteFile("taken/copy.vasm", kSource);
+        QStringList folders{"taken"};
+        if (::geteuid() != 0) {
+            QFile::setPermissions("ro", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            folders << "ro";
+        }
+        for (const QString& folder : folders) {
+            Session().Load("SA 10\n7\n");
+            auto chosen = ChooseSource(folder + "/copy.vasm");
+            QString told;
+            auto box = test_->Answer<QMessageBox>("Тестовый файл не записан", [&told](QMessageBox* shown) {
+                QCOMPARE(shown->icon(), QMessageBox::Warning);
+                told = shown->text();
+                shown->accept();
+            });
+            Session().Control<QAction>("AssembleEntry")->trigger();
+            QVERIFY(*chosen);
+            QVERIFY(*box);
+            const QString reason = folder == "ro" ? "нет прав на запись" : "это папка";
+            QVERIFY2(told.contains("загружена без тестового файла") && told.contains(reason),
+                     qPrintable(told));
+            QVERIFY(ProgramCommandsEnabled());
+            QCOMPARE(int{Form1().State().SAK}, 16);
+            QCOMPARE(Session().GridText(40, 8), QString("-7"));
+        }
+        QFile::setPermissions("ro", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(QDir("ro").entryList(QDir::Files), QStringList({"copy.vasm"}));
     }
 
     void cancellingTheDialogDoesNothing() {

@@ -330,11 +330,29 @@ void TForm1::AssembleClick() {
     AssembleFile(dialog.selectedFiles().constFirst().toStdString());
 }
 
+// A test file written by hand is replaced only when the student says yes;
+// one that is kept or cannot be written leaves the program loaded all the
+// same, and a box says why the file was not written.
 void TForm1::AssembleFile(const std::string& source) {
     StopAnimation();
-    const AssembleAndLoadOutcome outcome = AssembleAndLoad(emulator_, source, hooks_);
+    const AssembleAndLoadOutcome outcome = AssembleAndLoad(emulator_, source, hooks_, ReplaceQuestionBox());
     KeepLoadedProgram(source, outcome.loaded && programLoaded_);
+    if (outcome.loaded && !outcome.written) {
+        ShowModalBox(this, QMessageBox::Warning, CoreText(kTestFileNotWrittenCaption), outcome.failure,
+                     QMessageBox::Ok);
+        return;
+    }
     ShowOperationError(AssembleErrorText(source, outcome));
+}
+
+// Asks the student before a test file that the assembler did not write is
+// replaced.
+ReplaceQuestion TForm1::ReplaceQuestionBox() {
+    return [this](const std::string& testFile) {
+        return ShowModalBox(this, QMessageBox::Question, CoreText(kReplaceTestFileCaption),
+                            ReplaceTestFileQuestion(testFile),
+                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
 }
 
 std::string TForm1::RunOpenDialog() {

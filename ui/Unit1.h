@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "core/emulator/assemble_and_load.h"
 #include "core/emulator/emulator.h"
 #include "core/task/task.h"
 #include "core/task/task_program.h"
@@ -102,6 +103,7 @@ private:
     void GuideClick();
     void Button51Click();
 
+    ReplaceQuestion ReplaceQuestionBox();
     std::string RunOpenDialog();
     QFileDialog& OpenDialog1();
     QFileDialog& SourceDialog();

@@ -78,7 +78,7 @@ WorkbenchWindow* TForm1::OpenWorkbench(const QString& file) {
 // errors left to the workbench to mark.
 AssembleAndLoadOutcome TForm1::AssembleForWorkbench(const std::string& source) {
     StopAnimation();
-    return AssembleAndLoad(emulator_, source, hooks_);
+    return AssembleAndLoad(emulator_, source, hooks_, ReplaceQuestionBox());
 }
 
 // Closing the main window ends the program asking nothing: unsaved text stays

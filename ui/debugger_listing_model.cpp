@@ -23,14 +23,14 @@ QString Latin1(const std::string& text) {
 
 }  // namespace
 
-QString InstructionColumnText(std::uint16_t word) {
-    return Latin1(InstructionText(word));
+QString InstructionColumnText(std::uint16_t word, std::uint8_t cellZero) {
+    return Latin1(InstructionText(word, cellZero));
 }
 
 DebuggerListingModel::DebuggerListingModel(QObject* parent) : QAbstractTableModel(parent) {
     for (std::size_t cell = 0; cell < rows_.size(); ++cell) {
         addressTexts_[cell] = Latin1(AddressLabel(static_cast<std::uint8_t>(cell)));
-        WriteWord(cell, 0);
+        WriteWord(cell, 0);  // cell 0 holds 0 too
     }
 }
 
@@ -101,20 +101,14 @@ void DebuggerListingModel::WriteWord(std::size_t cell, std::uint16_t word) {
     Row& row = rows_[cell];
     row.word = word;
     row.wordText = Latin1(OctalWord(word));
-    row.instructionText = InstructionColumnText(word);
+    row.instructionText = InstructionColumnText(word, cellZero_);
 }
 
 void DebuggerListingModel::Show(const Emulator& emulator, const std::bitset<kMemoryCells>& changed) {
     const MachineState& state = emulator.State();
     std::bitset<kMemoryCells> repaint = (breakpoints_ ^ emulator.Breakpoints()) |
                                         (watchpoints_ ^ emulator.Watchpoints()) | (changed_ ^ changed);
-    for (std::size_t cell = 0; cell < rows_.size(); ++cell) {
-        const std::uint16_t word = Pattern(state.Memory[cell]);
-        if (word != rows_[cell].word) {
-            WriteWord(cell, word);
-            repaint.set(cell);
-        }
-    }
+    WriteWords(state, repaint);
     repaint.set(sak_);
     repaint.set(state.SAK);
     breakpoints_ = emulator.Breakpoints();
@@ -124,6 +118,21 @@ void DebuggerListingModel::Show(const Emulator& emulator, const std::bitset<kMem
     ForEachRowRun(repaint, [this](int first, int last) {
         emit dataChanged(index(first, 0), index(last, kColumns - 1));
     });
+}
+
+// The rows whose words changed; all of them when cell 0 did, since every
+// operand without a base cell reads through it.
+void DebuggerListingModel::WriteWords(const MachineState& state, std::bitset<kMemoryCells>& repaint) {
+    const auto cellZero = static_cast<std::uint8_t>(state.Memory[0]);
+    const bool all = cellZero != cellZero_;
+    cellZero_ = cellZero;
+    for (std::size_t cell = 0; cell < rows_.size(); ++cell) {
+        const std::uint16_t word = Pattern(state.Memory[cell]);
+        if (all || word != rows_[cell].word) {
+            WriteWord(cell, word);
+            repaint.set(cell);
+        }
+    }
 }
 
 RecentInstructionsModel::RecentInstructionsModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -147,14 +156,15 @@ Qt::ItemFlags RecentInstructionsModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
-void RecentInstructionsModel::Show(const std::vector<ExecutedInstruction>& newestFirst) {
+void RecentInstructionsModel::Show(const std::vector<ExecutedInstruction>& newestFirst,
+                                   std::uint8_t cellZero) {
     for (std::size_t row = 0; row < texts_.size(); ++row) {
         auto& texts = texts_[row];
         if (row < newestFirst.size()) {
             const ExecutedInstruction& done = newestFirst[row];
             texts[kAddressColumn] = Latin1(AddressLabel(done.address));
             texts[kWordColumn] = Latin1(OctalWord(done.word));
-            texts[kInstructionColumn] = InstructionColumnText(done.word);
+            texts[kInstructionColumn] = InstructionColumnText(done.word, cellZero);
         } else {
             texts.fill(QString());
         }

@@ -45,6 +45,7 @@ private:
         QString instructionText;
     };
     void WriteWord(std::size_t cell, std::uint16_t word);
+    void WriteWords(const MachineState& state, std::bitset<kMemoryCells>& repaint);
     QString MarkText(std::size_t cell) const;
 
     std::array<Row, kMemoryCells> rows_;
@@ -53,6 +54,7 @@ private:
     std::bitset<kMemoryCells> watchpoints_;
     std::bitset<kMemoryCells> changed_;
     std::uint8_t sak_ = 0;
+    std::uint8_t cellZero_ = 0;  // the low byte of M[0] that the instruction texts read
 };
 
 // The last instructions executed, newest first, in a fixed number of rows:
@@ -70,13 +72,15 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    void Show(const std::vector<ExecutedInstruction>& newestFirst);
+    // The instructions, their texts as they read with cell 0 holding cellZero.
+    void Show(const std::vector<ExecutedInstruction>& newestFirst, std::uint8_t cellZero);
 
 private:
     std::array<std::array<QString, kColumns>, kRows> texts_;
 };
 
-// The instruction text of a word, as the listing shows it.
-QString InstructionColumnText(std::uint16_t word);
+// The instruction text of a word, as the listing shows it while cell 0 holds
+// cellZero.
+QString InstructionColumnText(std::uint16_t word, std::uint8_t cellZero);
 
 }  // namespace vorn

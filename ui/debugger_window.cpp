@@ -209,7 +209,8 @@ void DebuggerWindow::Refresh() {
     watchpoints_ = emulator.Watchpoints();
     listing_->Show(emulator, emulator.CurrentChanges().cells);
     registers_->Show(emulator.State(), emulator.CurrentChanges().registers);
-    recent_->Show(emulator.RecentInstructions(RecentInstructionsModel::kRows));
+    recent_->Show(emulator.RecentInstructions(RecentInstructionsModel::kRows),
+                  static_cast<std::uint8_t>(emulator.State().Memory[0]));
     ShowExplanation(emulator.ExplainNext());
     ShowRunStop(emulator.EndedRun(), emulator.State().SAK);
     if (std::exchange(statisticsDue_, false)) {

@@ -43,7 +43,7 @@ QVariant MemoryGridModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::ToolTipRole && wordsWritten_) {
         // Every column of a row shows the instruction text of its word.
-        return QString::fromStdString(InstructionText(words_[row]));
+        return QString::fromStdString(InstructionText(words_[row], static_cast<std::uint8_t>(words_[0])));
     }
     return {};
 }

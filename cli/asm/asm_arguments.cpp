@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/asm/file_output.h"
 #include "core/asm/source_file.h"
 #include "core/text/usage_text.h"
 
@@ -43,7 +44,8 @@ AsmArguments Parse(std::span<const std::string_view> args) {
         throw Refusal{"--listing не сочетается с --disassemble"};
     invocation.input = *input;
     invocation.output = output ? *output : WithExtension(*input, invocation.disassemble ? ".vasm" : ".dat");
-    if (invocation.output == invocation.input)
+    // The same file under another spelling, a link or a hard link is refused too.
+    if (invocation.output == invocation.input || SameFile(invocation.input, invocation.output))
         throw Refusal{"выходной файл совпадает с входным " + Quoted(*input)};
     return invocation;
 }

@@ -30,8 +30,17 @@ public:
     ErrorPrinter(const ErrorPrinter&) = delete;
     ErrorPrinter& operator=(const ErrorPrinter&) = delete;
 
-    void operator()(const SourceError& error) { Print(error, SourceNote::kError); }
+    void operator()(const SourceError& error) {
+        if (++count_ <= kListedSourceErrors) Print(error, SourceNote::kError);
+    }
     void Warn(const SourceError& warning) { Print(warning, SourceNote::kWarning); }
+
+    // The total of the errors past the listed ones, once all are in.
+    void Finish() {
+        if (count_ > kListedSourceErrors)
+            buffer_ += source_ + ": " + MoreSourceErrorsLine(count_ - kListedSourceErrors) + '\n';
+        Flush();
+    }
 
     void Flush() {
         err_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
@@ -49,13 +58,14 @@ private:
     const std::string& source_;
     std::ostream& err_;
     std::string buffer_;
+    std::size_t count_ = 0;
 };
 
 int AssembleSource(const AsmInvocation& invocation, std::ostream& out, std::ostream& err) {
     ErrorPrinter printer(invocation.input, err);
     const FileAssembly outcome =
         AssembleFile(invocation.input, invocation.output, std::ref(printer), invocation.listing);
-    printer.Flush();
+    printer.Finish();
     if (outcome.errorCount > 0) return Status(AsmExitStatus::kFailure);
     if (!outcome.written) return Failed(err, outcome.failure);
     for (const SourceError& warning : outcome.warnings) printer.Warn(warning);

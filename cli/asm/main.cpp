@@ -1,11 +1,25 @@
+#include <csignal>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "cli/asm/asm_runner.h"
+#include "core/asm/file_output.h"
+
+namespace {
+
+// Interrupted while writing, the program leaves no temporary file behind.
+extern "C" void EndOnSignal(int signal) {
+    vorn::RemovePendingTemporaryFile();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     std::ios::sync_with_stdio(false);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, EndOnSignal);
     // argc may be 0 when the program is started with an empty argument vector.
     const std::vector<std::string_view> args(argc > 0 ? argv + 1 : argv, argv + argc);
     return vorn::RunAsm(args, std::cout, std::cerr);

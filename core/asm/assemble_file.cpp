@@ -1,8 +1,10 @@
 #include "core/asm/assemble_file.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/asm/debug_info.h"
+#include "core/asm/file_output.h"
 #include "core/asm/source_file.h"
 #include "core/asm/test_file_writer.h"
 
@@ -14,34 +16,55 @@ namespace {
 void WriteDebugInfo(const std::string& sourceName, const std::string& outputName,
                     const AssembledProgram& program, std::string& failure) {
     const std::string name = WithExtension(outputName, kDebugInfoExtension);
-    std::error_code error;
     const auto path = [](const std::string& n) {
         return std::filesystem::path(std::u8string(n.begin(), n.end()));
     };
-    if (name == sourceName || std::filesystem::equivalent(path(name), path(sourceName), error)) {
+    if (name == sourceName || SameFile(name, sourceName)) {
         failure = "файл отладочных сведений совпадает с исходным текстом";
         return;
     }
     const auto sourceFile = path(sourceName).filename().u8string();
-    WriteFileBeside(name,
+    WriteFileWhole(name,
                     DebugInfoText(DebugInfoOf(program, std::string(sourceFile.begin(), sourceFile.end()))),
                     failure);
 }
 
 }  // namespace
 
+SourceAssembly AssembleSourceFile(const std::string& sourceName, const SourceErrorSink& onError) {
+    SourceAssembly outcome;
+    auto source = ReadWholeFile(sourceName, outcome.failure);
+    if (!source) return outcome;
+    outcome.source = std::move(*source);
+    AssemblyResult result = Assemble(outcome.source, onError);
+    outcome.errorCount = result.errorCount;
+    outcome.warnings = std::move(result.warnings);
+    if (!result.program) return outcome;
+    const auto& cells = result.program->cells;
+    if (std::none_of(cells.begin(), cells.end(), [](const auto& cell) { return cell.has_value(); })) {
+        outcome.failure =
+            "в исходном тексте «" + sourceName + "» нет ни одного слова: записывать и загружать нечего";
+        return outcome;
+    }
+    outcome.program = std::move(result.program);
+    return outcome;
+}
+
+bool IsSourceName(const std::string& fileName) {
+    return fileName.ends_with(".vasm");
+}
+
 FileAssembly AssembleFile(const std::string& sourceName, const std::string& outputName,
                           const SourceErrorSink& onError, bool withListing) {
     FileAssembly outcome;
-    const auto source = ReadWholeFile(sourceName, outcome.failure);
-    if (!source) return outcome;
-    const AssemblyResult result = Assemble(*source, onError);
-    outcome.errorCount = result.errorCount;
-    outcome.warnings = result.warnings;
-    if (!result.program) return outcome;
-    outcome.written = WriteFileBeside(outputName, TestFileText(*result.program), outcome.failure);
-    if (outcome.written) WriteDebugInfo(sourceName, outputName, *result.program, outcome.debugInfoFailure);
-    if (outcome.written && withListing) outcome.listing = ListingText(*result.program, *source);
+    const SourceAssembly assembly = AssembleSourceFile(sourceName, onError);
+    outcome.errorCount = assembly.errorCount;
+    outcome.warnings = assembly.warnings;
+    outcome.failure = assembly.failure;
+    if (!assembly.program) return outcome;
+    outcome.written = WriteFileWhole(outputName, TestFileText(*assembly.program), outcome.failure);
+    if (outcome.written) WriteDebugInfo(sourceName, outputName, *assembly.program, outcome.debugInfoFailure);
+    if (outcome.written && withListing) outcome.listing = ListingText(*assembly.program, assembly.source);
     return outcome;
 }
 

@@ -1,12 +1,29 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/asm/assembler.h"
 
 namespace vorn {
+
+// A source file read and assembled, nothing written.
+struct SourceAssembly {
+    std::optional<AssembledProgram> program;  // only without errors and with a word at least
+    std::size_t errorCount = 0;               // errors of the source, each sent to onError
+    std::string failure;                      // why the file could not be read, or holds no word
+    std::string source;                       // the text read
+    std::vector<SourceError> warnings;        // of a source without errors
+};
+
+// Reads the source file sourceName and assembles it. A source without a
+// single word is refused (its test file would be empty).
+SourceAssembly AssembleSourceFile(const std::string& sourceName, const SourceErrorSink& onError);
+
+// Whether fileName names an assembler source: it ends in ".vasm".
+bool IsSourceName(const std::string& fileName);
 
 struct FileAssembly {
     bool written = false;               // the test file was written

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/asm/base_choice.h"
 #include "core/machine/machine_state.h"
 
 namespace vorn {
@@ -14,8 +15,9 @@ namespace vorn {
 // A word of an assembled program and the source line that put it there.
 struct PlacedWord {
     std::uint16_t word = 0;
-    std::size_t line = 0;  // 1-based
-    std::string text;      // that line, trimmed, as the test file quotes it
+    std::size_t line = 0;           // 1-based
+    std::string text;               // that line, trimmed, as the test file quotes it
+    std::optional<OperandAim> aim;  // the cell that an instruction's address form names
 };
 
 // A label of the source and the cell it names.

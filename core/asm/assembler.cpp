@@ -1,8 +1,10 @@
 #include "core/asm/assembler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/asm/base_choice.h"
@@ -82,14 +84,16 @@ struct Symbol {
 struct Expression {
     std::optional<std::int64_t> value;
     std::size_t offset = 0;
+    std::size_t end = 0;  // just after its last token
 };
 
 // The B, X and D of an operand, in either form.
 struct Operand {
     bool explicitFields = false;
-    Expression first;   // B, or the address
-    Expression second;  // X, or the index cell
-    Expression third;   // D
+    bool indexed = false;  // the address form with an index cell
+    Expression first;      // B, or the address
+    Expression second;     // X, or the index cell
+    Expression third;      // D
 };
 
 bool IsRegisterName(std::string_view name) {
@@ -111,9 +115,10 @@ const OperationInfo* OperationNamed(std::string_view name) {
 }
 
 enum class Pass {
-    kLayout,  // labels and constants, and where every word goes
-    kBases,   // the declared base values and the word of cell 0
-    kEncode,  // the words, and every error
+    kLayout,    // labels and constants, and where every word goes
+    kBases,     // the declared base values and the word of cell 0
+    kCellZero,  // the instruction of cell 0 encoded quietly, for its low byte
+    kEncode,    // the words, and every error
 };
 
 class Assembly {
@@ -144,8 +149,10 @@ private:
     bool Expect(char punct);
     bool ExpectEnd();
     std::optional<std::uint16_t> Encode(unsigned code, unsigned reg, const std::optional<Operand>& operand);
-    std::optional<BaseChoice> Reach(const Expression& address, unsigned code);
+    std::optional<FieldChoice> Reach(const Expression& address, unsigned code, std::optional<unsigned> index);
     void ShiftOutOfReach(std::int64_t count, std::size_t offset, unsigned code);
+    void Unreachable(const Expression& address, const OperandAim& aim);
+    void ResolveCellZero();
     std::optional<std::int64_t> InRange(const Expression& e, std::int64_t low, std::int64_t high,
                                         std::string_view what);
     // Puts word into the next cell; a word of a .WORD list after its first
@@ -162,7 +169,9 @@ private:
     std::unordered_map<std::string_view, Symbol, NameHash, NameEqual> symbols_;
     BaseValues bases_{};
     BaseValues declared_{};
-    bool cellZeroTaken_ = false;  // by an instruction: its value as a base is unknown
+    bool cellZeroTaken_ = false;  // by an instruction: its low byte is what its own fields make it
+    std::optional<std::uint16_t> cellZeroWord_;  // as the quiet encoding of cell 0 made it
+    std::optional<OperandAim> aim_;              // of the instruction being placed
     std::optional<std::size_t> startLine_;
     AssembledProgram program_;
     std::size_t errorCount_ = 0;
@@ -179,6 +188,7 @@ private:
     };
     std::vector<NotedLine> basesAndCellZero_;
     bool cellZeroNoted_ = false;
+    std::optional<NotedLine> cellZeroLine_;
 
     // The line being read.
     LineLexer lexer_{{}};
@@ -193,8 +203,8 @@ private:
 AssemblyResult Assembly::Run() {
     RunPass(Pass::kLayout);
     ReadBases();
+    if (cellZeroTaken_) ResolveCellZero();
     bases_ = declared_;
-    if (cellZeroTaken_) bases_[0].reset();
     RunPass(Pass::kEncode);
     while (!program_.header.empty() && program_.header.back().empty()) program_.header.pop_back();
     AssemblyResult result;
@@ -222,6 +232,7 @@ void Assembly::CollectLabels() {
 void Assembly::RunPass(Pass pass) {
     pass_ = pass;
     location_ = 0;
+    overflowShown_ = false;  // a program too long for memory is one error
     std::size_t begin = 0;
     lineNumber_ = 0;
     while (begin < source_.size()) {
@@ -231,7 +242,6 @@ void Assembly::RunPass(Pass pass) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         ++lineNumber_;
         lexer_ = LineLexer(line);
-        overflowShown_ = false;
         columnOffset_ = 0;
         column_ = 1;
         lineLocation_ = location_;
@@ -253,6 +263,30 @@ void Assembly::ReadBases() {
         location_ = line.location;
         overflowShown_ = false;
         Statement();
+    }
+}
+
+// The machine adds M[0] to every operand with X = 0, and an instruction in
+// cell 0 makes its low byte X * 32 + D itself: the value v that, taken as
+// M[0], encodes the instruction to a word ending in v, the lowest of them.
+// Without one cell 0 stays unknown and only base cells serve.
+void Assembly::ResolveCellZero() {
+    const auto& line = cellZeroLine_;
+    declared_[0].reset();
+    if (!line) return;
+    pass_ = Pass::kCellZero;
+    for (unsigned value = 0; value < kMemoryCells; ++value) {
+        bases_ = declared_;
+        bases_[0] = static_cast<std::uint8_t>(value);
+        lexer_ = LineLexer(line->text);
+        lineNumber_ = line->number;
+        location_ = 0;
+        cellZeroWord_.reset();
+        Statement();
+        if (cellZeroWord_ && (*cellZeroWord_ & 0xFFU) == value) {
+            declared_[0] = static_cast<std::uint8_t>(value);
+            return;
+        }
     }
 }
 
@@ -326,10 +360,12 @@ void Assembly::Instruction(const Token& mnemonic) {
         }
     }
     if (!ExpectEnd()) return;
+    aim_.reset();
     const auto word = Encode(CodeOf(operation->operation), reg, operand);
     if (location_ == 0 && pass_ == Pass::kBases) cellZeroTaken_ = true;
     if (pass_ == Pass::kEncode && location_ <= kLastCell)
         NoteSite(CodeOf(operation->operation), mnemonic, operand);
+    if (location_ == 0 && pass_ == Pass::kCellZero) cellZeroWord_ = word;
     Place(word.value_or(0), mnemonic.offset);
 }
 
@@ -389,6 +425,7 @@ std::optional<Operand> Assembly::ParseOperand() {
         const auto index = ParseExpression();
         if (!index || !Expect(')')) return std::nullopt;
         operand.second = *index;
+        operand.indexed = true;
     }
     return operand;
 }
@@ -410,6 +447,7 @@ std::optional<Expression> Assembly::ParseExpression(bool earlierNamesOnly) {
         sign = lexer_.Next().Is('-') ? -1 : 1;
     }
     if (!known) expression.value.reset();
+    expression.end = lexer_.Position();
     return expression;
 }
 
@@ -456,7 +494,7 @@ bool Assembly::ExpectEnd() {
 
 std::optional<std::uint16_t> Assembly::Encode(unsigned code, unsigned reg,
                                               const std::optional<Operand>& operand) {
-    if (pass_ != Pass::kEncode) return std::nullopt;
+    if (pass_ != Pass::kEncode && pass_ != Pass::kCellZero) return std::nullopt;
     unsigned b = 0, x = 0, d = 0;
     if (operand && operand->explicitFields) {
         const auto base = InRange(operand->first, 0, kLastField, "номер базовой ячейки B");
@@ -468,10 +506,13 @@ std::optional<std::uint16_t> Assembly::Encode(unsigned code, unsigned reg,
         d = static_cast<unsigned>(*displacement);
     } else if (operand) {
         const auto index = InRange(operand->second, 0, kLastField, "номер индексной ячейки");
-        const auto choice = Reach(operand->first, code);
-        if (!index || !choice) return std::nullopt;
+        if (!index) return std::nullopt;
+        const auto choice =
+            Reach(operand->first, code,
+                  operand->indexed ? std::optional(static_cast<unsigned>(*index)) : std::nullopt);
+        if (!choice) return std::nullopt;
         b = choice->base;
-        x = static_cast<unsigned>(*index);
+        x = choice->index;
         d = choice->displacement;
     }
     return EncodeInstruction({code, reg, b, x, d});
@@ -479,24 +520,21 @@ std::optional<std::uint16_t> Assembly::Encode(unsigned code, unsigned reg,
 
 // A shift's operand is its count of places, which the address form gives
 // too: a count that no base reaches is worded as a count.
-std::optional<BaseChoice> Assembly::Reach(const Expression& address, unsigned code) {
+std::optional<FieldChoice> Assembly::Reach(const Expression& address, unsigned code,
+                                           std::optional<unsigned> index) {
     const bool shift = kOperations[code].operand == OperandKind::kCount;
     const auto value = InRange(address, 0, kLastCell, shift ? "число разрядов сдвига" : "адрес");
     if (!value) return std::nullopt;
-    const auto cell = static_cast<std::uint8_t>(*value);
-    if (const auto choice = ChooseBase(bases_, cell)) return choice;
+    const OperandAim aim{static_cast<std::uint8_t>(*value), index};
+    if (const auto choice = ChooseFields(bases_, aim)) {
+        aim_ = aim;
+        return choice;
+    }
     if (shift) {
         ShiftOutOfReach(*value, address.offset, code);
         return std::nullopt;
     }
-    const std::string prefix = "адрес " + Number(*value) + " не достать: ";
-    const auto nearest = NearestBase(bases_, cell);
-    if (!nearest) {
-        Error(address.offset, prefix + "в ячейке 0 команда, а базовых ячеек не объявлено (.BASE)");
-        return std::nullopt;
-    }
-    Error(address.offset, prefix + "ближайшая база — ячейка " + Number(*nearest) + " со значением " +
-                              Number(*bases_[*nearest]) + ", а смещение D бывает только от 0 до 31");
+    Unreachable(address, aim);
     return std::nullopt;
 }
 
@@ -514,6 +552,42 @@ void Assembly::ShiftOutOfReach(std::int64_t count, std::size_t offset, unsigned 
     Error(offset, std::move(message));
 }
 
+// Says why no fields reach the address, and which .BASE would.
+void Assembly::Unreachable(const Expression& address, const OperandAim& aim) {
+    const std::string_view written = lexer_.Line().substr(address.offset, address.end - address.offset);
+    const bool byName =
+        !written.empty() && (std::isalpha(static_cast<unsigned char>(written[0])) || written[0] == '_');
+    std::string message =
+        "адрес " + Number(aim.address) + (byName ? " (" + Quoted(written) + ")" : "") + " не достать: ";
+    const auto nearest = NearestBelow(bases_, aim);
+    if (!nearest) {
+        message +=
+            "M[0] неизвестно: в ячейке 0 команда, её слово прибавляется к адресу, но никакой её выбор "
+            "B, X и D с ним не сходится, а базовых ячеек не объявлено";
+    } else {
+        const unsigned start = static_cast<std::uint8_t>(aim.address - nearest->displacement);
+        const bool addsCellZero = !aim.index && bases_[0] && *bases_[0] != 0;
+        message += "ближе всего снизу база M[" + Number(nearest->base) + "]";
+        if (!aim.index && (nearest->index != 0 || addsCellZero))
+            message += " + M[" + Number(nearest->index) + "]";
+        message += " = " + Number(start) + ", до адреса " + Number(nearest->displacement) +
+                   ", а смещение D бывает только от 0 до 31";
+        if (addsCellZero && nearest->index == 0)
+            message += " (машина прибавляет M[0] = " + Number(*bases_[0]) +
+                       " к каждому адресу без индексной ячейки)";
+    }
+    unsigned free = 1;
+    while (free < kBaseCellCount && declared_[free]) ++free;
+    const std::int64_t added = aim.index || !bases_[0] ? 0 : *bases_[0];
+    const std::string target = std::string(byName ? written : Number(aim.address)) +
+                               (added != 0 ? "-" + Number(added) : std::string());
+    if (free < kBaseCellCount)
+        message += "; объявите базу рядом с ним, например .BASE " + Number(free) + ", " + target;
+    else
+        message += "; все базовые ячейки 1–7 заняты: поменяйте значение одной из них";
+    Error(address.offset, std::move(message));
+}
+
 std::optional<std::int64_t> Assembly::InRange(const Expression& e, std::int64_t low, std::int64_t high,
                                               std::string_view what) {
     if (!e.value) return std::nullopt;
@@ -524,6 +598,7 @@ std::optional<std::int64_t> Assembly::InRange(const Expression& e, std::int64_t 
 }
 
 void Assembly::Place(std::uint16_t word, std::size_t offset, bool fromWordList, bool laterInList) {
+    auto aim = std::exchange(aim_, std::nullopt);
     const std::int64_t cell = location_++;
     if (cell > kLastCell) {
         if (!overflowShown_) Error(offset, "программа не помещается в 256 ячеек: слово за ячейкой 255");
@@ -533,6 +608,7 @@ void Assembly::Place(std::uint16_t word, std::size_t offset, bool fromWordList, 
     if (pass_ == Pass::kLayout && cell == 0 && !cellZeroNoted_) {
         cellZeroNoted_ = true;
         Note();
+        cellZeroLine_ = basesAndCellZero_.back();
     }
     if (pass_ == Pass::kBases && cell == 0 && fromWordList)
         declared_[0] = static_cast<std::uint8_t>(word & 0xFF);
@@ -544,8 +620,9 @@ void Assembly::Place(std::uint16_t word, std::size_t offset, bool fromWordList, 
         return;
     }
     const std::string_view line = lexer_.Line();
-    placed = PlacedWord{word, lineNumber_,
-                        StatementText(laterInList ? line.substr(offset, lexer_.Position() - offset) : line)};
+    placed =
+        PlacedWord{word, lineNumber_,
+                   StatementText(laterInList ? line.substr(offset, lexer_.Position() - offset) : line), aim};
 }
 
 void Assembly::Directive(const Token& directive) {

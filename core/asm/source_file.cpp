@@ -2,8 +2,6 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <system_error>
 
 #include "core/loader/file_input.h"
@@ -26,18 +24,6 @@ std::string Quoted(const std::string& fileName) {
     return "«" + fileName + "»";
 }
 
-// A name beside path that no file has yet.
-std::optional<fs::path> FreeNameBeside(const fs::path& path) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path temporary = path;
-        temporary += ".tmp" + std::to_string(random() % 1000000);
-        std::error_code error;
-        if (!fs::exists(temporary, error) && !error) return temporary;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& fileName, std::string& failure) {
@@ -56,28 +42,6 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName, std::strin
         return std::nullopt;
     }
     return text;
-}
-
-bool WriteFileBeside(const std::string& fileName, std::string_view text, std::string& failure) {
-    failure = "не удалось записать файл " + Quoted(fileName);
-    const auto path = PathOf(fileName);
-    const auto temporary = path ? FreeNameBeside(*path) : std::nullopt;
-    if (!temporary) return false;
-    bool written = false;
-    {
-        std::ofstream file(*temporary, std::ios::binary | std::ios::trunc);
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.close();
-        written = file.good();
-    }
-    std::error_code error;
-    if (written) fs::rename(*temporary, *path, error);
-    if (!written || error) {
-        fs::remove(*temporary, error);
-        return false;
-    }
-    failure.clear();
-    return true;
 }
 
 std::string WithExtension(const std::string& fileName, std::string_view extension) {

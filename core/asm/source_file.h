@@ -10,11 +10,6 @@ namespace vorn {
 // nothing with the reason in failure.
 std::optional<std::string> ReadWholeFile(const std::string& fileName, std::string& failure);
 
-// Writes text as the file fileName: into a new file beside it, renamed over
-// it once complete. On failure, with the reason in failure, an existing file
-// of that name is left exactly as it was and nothing else stays behind.
-bool WriteFileBeside(const std::string& fileName, std::string_view text, std::string& failure);
-
 // fileName with its extension (if any) replaced by extension, ".dat" say.
 std::string WithExtension(const std::string& fileName, std::string_view extension);
 

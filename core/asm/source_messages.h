@@ -27,6 +27,10 @@ std::string SourceErrorListLine(const SourceError& error);
 // The heading of that list: "Ошибки в исходном тексте «FILE» (всего: N):".
 std::string SourceErrorsHeading(std::string_view file, std::size_t count);
 
+// How many errors of a source the window, vorn-asm and vorn-cli list; the
+// rest they give as a total, in MoreSourceErrorsLine.
+inline constexpr std::size_t kListedSourceErrors = 30;
+
 // The line that ends a list cut short: "… и ещё N".
 std::string MoreSourceErrorsLine(std::size_t left);
 

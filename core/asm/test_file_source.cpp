@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "core/asm/base_choice.h"
+#include "core/asm/file_output.h"
 #include "core/asm/source_file.h"
 #include "core/asm/source_text.h"
+#include "core/asm/test_file_writer.h"
 #include "core/loader/test_file_loader.h"
 #include "core/machine/operations.h"
 #include "core/machine/registers.h"
@@ -30,9 +32,10 @@ private:
     }
     void Trace();
     void Mark(std::uint8_t cell, LabelKind kind);
+    std::optional<OperandAim> Aim(std::uint16_t word) const;
     std::optional<std::uint8_t> Address(std::uint16_t word) const;
     std::string Name(std::uint8_t cell) const;
-    std::string InstructionLine(std::uint16_t word) const;
+    std::string InstructionLine(unsigned cell, std::uint16_t word) const;
     bool PlainData(unsigned cell) const { return plainData_[cell]; }
     std::string DataLine(unsigned cell) const;
     void Line(const std::string& label, const std::string& statement, const std::string& comment);
@@ -49,11 +52,19 @@ void SourceWriter::Mark(std::uint8_t cell, LabelKind kind) {
     if (image_.cells[cell] && kind > labels_[cell]) labels_[cell] = kind;
 }
 
-// The address that the address form writes: the declared base plus D.
-std::optional<std::uint8_t> SourceWriter::Address(std::uint16_t word) const {
+// What the address form writes for word: without an index cell the address
+// that the machine reaches, M[B] + M[0] + D; with one M[B] + D, indexed.
+std::optional<OperandAim> SourceWriter::Aim(std::uint16_t word) const {
     const auto base = bases_[BaseField(word)];
     if (!base) return std::nullopt;
-    return static_cast<std::uint8_t>(*base + Displacement(word));
+    const unsigned index = IndexField(word);
+    if (index != 0) return OperandAim{static_cast<std::uint8_t>(*base + Displacement(word)), index};
+    return OperandAim{static_cast<std::uint8_t>(*base + *bases_[0] + Displacement(word)), std::nullopt};
+}
+
+std::optional<std::uint8_t> SourceWriter::Address(std::uint16_t word) const {
+    const auto aim = Aim(word);
+    return aim ? std::optional(aim->address) : std::nullopt;
 }
 
 // Follows the program from its start through every branch, with the base and
@@ -102,20 +113,21 @@ std::string SourceWriter::Name(std::uint8_t cell) const {
 }
 
 // The instruction by name, with the address form wherever the assembler
-// would choose this word's B and D itself.
-std::string SourceWriter::InstructionLine(std::uint16_t word) const {
+// would choose this word's B, X and D itself. In cell 0 the fields are named
+// directly: the word's low byte is M[0], which every other word depends on.
+std::string SourceWriter::InstructionLine(unsigned cell, std::uint16_t word) const {
     const OperationInfo& operation = OperationOf(word);
     if (operation.operand == OperandKind::kNone) return InstructionText(word);
     std::string text(operation.mnemonic);
     text += ' ';
     if (TakesRegister(operation) || RegisterBit(word))
         text += std::string(SelectedRegister(RegisterBit(word)).text) + ", ";
-    const auto address = Address(word);
-    const auto choice = address ? ChooseBase(bases_, *address) : std::nullopt;
-    if (!choice || choice->base != BaseField(word) || choice->displacement != Displacement(word))
+    const auto aim = Aim(word);
+    const auto choice = aim && cell != 0 ? ChooseFields(bases_, *aim) : std::nullopt;
+    if (choice != FieldChoice{BaseField(word), IndexField(word), Displacement(word)})
         return text + "[" + std::to_string(BaseField(word)) + ", " + std::to_string(IndexField(word)) + ", " +
                std::to_string(Displacement(word)) + "]";
-    text += Name(*address);
+    text += Name(aim->address);
     if (IndexField(word) != 0) text += "(" + std::to_string(IndexField(word)) + ")";
     return text;
 }
@@ -140,8 +152,8 @@ void SourceWriter::Line(const std::string& label, const std::string& statement, 
 std::string SourceWriter::Write() {
     for (unsigned cell = 1; cell < kBaseCellCount; ++cell)
         if (image_.cells[cell]) bases_[cell] = LowByte(cell);
+    bases_[0] = LowByte(0);
     Trace();
-    if (!code_[0]) bases_[0] = LowByte(0);
     for (unsigned cell = 0; cell < kMemoryCells; ++cell) {
         if (!code_[cell]) continue;
         const std::uint16_t word = *image_.cells[cell];
@@ -190,9 +202,10 @@ std::string SourceWriter::Write() {
             labels_[cell] == LabelKind::kNone ? std::string() : Name(static_cast<std::uint8_t>(cell));
         const std::string octal = std::to_string(cell) + ": " + OctalWord(word);
         if (code_[cell])
-            Line(label, InstructionLine(word), octal);
+            Line(label, InstructionLine(cell, word), octal);
         else
-            Line(label, DataLine(cell), PlainData(cell) ? octal : octal + " " + InstructionText(word));
+            Line(label, DataLine(cell),
+                 PlainData(cell) ? octal : octal + " " + InstructionText(word, LowByte(0)));
     }
     return text_;
 }
@@ -208,7 +221,8 @@ std::vector<std::string> LeadingComments(const std::string& fileName) {
         if (end == std::string::npos) end = text->size();
         std::string line = text->substr(begin + 1, end - begin - 1);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        header.push_back(std::move(line));
+        // The assembler's own mark comes again with the next assembly.
+        if (begin != 0 || "#" + line != kAssembledMark) header.push_back(std::move(line));
         begin = end + 1;
     }
     return header;
@@ -245,7 +259,7 @@ std::string SourceFromImage(const LoadedImage& image) {
 
 bool DisassembleFile(const std::string& input, const std::string& output, std::string& failure) {
     const auto image = LoadImage(input, failure);
-    return image && WriteFileBeside(output, SourceFromImage(*image), failure);
+    return image && WriteFileWhole(output, SourceFromImage(*image), failure);
 }
 
 }  // namespace vorn

@@ -1,5 +1,7 @@
 #include "core/asm/test_file_writer.h"
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "core/asm/source_text.h"
@@ -29,8 +31,20 @@ std::string CellLine(std::size_t cell, std::uint16_t word) {
 
 }  // namespace
 
+bool WrittenByAssembler(const std::string& fileName) {
+    std::ifstream file(std::filesystem::path(std::u8string(fileName.begin(), fileName.end())),
+                       std::ios::binary);
+    std::string first(kAssembledMark.size() + 2, '\0');
+    file.read(first.data(), static_cast<std::streamsize>(first.size()));
+    first.resize(static_cast<std::size_t>(file.gcount()));
+    if (!first.starts_with(kAssembledMark)) return false;
+    const std::string_view rest = std::string_view(first).substr(kAssembledMark.size());
+    return rest.empty() || rest[0] == '\n' || rest.starts_with("\r\n");
+}
+
 std::string TestFileText(const AssembledProgram& program) {
-    std::string text;
+    std::string text(kAssembledMark);
+    text += '\n';
     for (const std::string& line : program.header) text += line + "\n";
     if (!program.header.empty()) text += "\n";
     if (const auto& zero = program.cells[0]) text += Commented(OctalWord(zero->word), 0, zero->text);

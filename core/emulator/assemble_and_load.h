@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,21 +12,27 @@ namespace vorn {
 
 // How an assemble-and-load ended.
 struct AssembleAndLoadOutcome {
-    std::string testFile;             // the test file written beside the source
-    bool loaded = false;              // it was written and handed to the loader
+    std::string testFile;             // the test file beside the source
+    bool loaded = false;              // the program was handed to the loader
+    bool written = false;             // the test file was written (and loaded from there)
     std::vector<SourceError> errors;  // the first errors of the source, at most kListedSourceErrors
     std::size_t errorCount = 0;       // all errors of the source
-    std::string failure;              // a file that could not be read or written
+    std::string failure;              // a file that could not be read or written, and what came of it
 };
 
-inline constexpr std::size_t kListedSourceErrors = 30;
+// Asked before a test file that the assembler did not write is replaced;
+// true allows it.
+using ReplaceQuestion = std::function<bool(const std::string& testFile)>;
 
 // Assembles the source file sourceName into the test file beside it (its name
 // with .dat) and loads that into the emulator as Load does, through hooks.
-// When the source has errors or a file cannot be read or written, nothing is
-// written and nothing loaded.
+// A test file that the assembler did not write (one without its mark) is
+// replaced only when mayReplace says yes. When it is kept, or cannot be
+// written, the program is loaded all the same, from memory, and failure says
+// why the test file was not written. When the source has errors or cannot be
+// read, nothing is written and nothing loaded.
 AssembleAndLoadOutcome AssembleAndLoad(Emulator& emulator, const std::string& sourceName,
-                                       const LoaderHooks& hooks);
+                                       const LoaderHooks& hooks, const ReplaceQuestion& mayReplace = {});
 
 // The message that lists the errors of a source that did not assemble (or
 // the failure), its lines joined by the message line break.

@@ -59,6 +59,14 @@ void Emulator::EndCall() {
 // starts again at the state it leaves. The memory window is refreshed from
 // inside the loader, so the changes are known before that.
 void Emulator::Load(const std::string& fileName, const LoaderHooks& hooks) {
+    LoadWith(hooks, [&](const LoaderHooks& ours) { LoadTestFile(state_, fileName, ours); });
+}
+
+void Emulator::LoadText(std::string_view text, const LoaderHooks& hooks) {
+    LoadWith(hooks, [&](const LoaderHooks& ours) { LoadTestFileText(state_, text, ours); });
+}
+
+void Emulator::LoadWith(const LoaderHooks& hooks, const std::function<void(const LoaderHooks&)>& load) {
     BeginCommand();
     history_.Clear();
     LoaderHooks ours = hooks;
@@ -68,7 +76,7 @@ void Emulator::Load(const std::string& fileName, const LoaderHooks& hooks) {
         if (hooks.RefreshMemoryView) hooks.RefreshMemoryView();
     };
     try {
-        LoadTestFile(state_, fileName, ours);
+        load(ours);
     } catch (...) {
         EndCall();
         throw;

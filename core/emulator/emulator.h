@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -124,6 +125,8 @@ public:
     // Reads a test file into the machine; every outcome shows through the
     // hooks. Throws TestFileReadError when reading fails after the open.
     void Load(const std::string& fileName, const LoaderHooks& hooks);
+    // Loads a test file held in memory, as Load does.
+    void LoadText(std::string_view text, const LoaderHooks& hooks);
 
     // A new run: executes up to and including the next halt, at most maxSteps
     // instructions; stops before an instruction at a breakpoint cell, except
@@ -252,6 +255,8 @@ public:
     SearchOutcome Search(const SearchWord& word, std::uint8_t start) const;
 
 private:
+    void LoadWith(const LoaderHooks& hooks, const std::function<void(const LoaderHooks&)>& load);
+
     // The run under way, which ContinueRun goes on with.
     struct ActiveRun {
         bool active = false;

@@ -1,5 +1,6 @@
 #include "core/loader/test_file_loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +29,39 @@ std::unique_ptr<BlockSource> Open(const std::string& fileName) {
 
 }  // namespace
 
+namespace {
+
+// The bytes of a test file held in memory.
+class TextSource final : public BlockSource {
+public:
+    explicit TextSource(std::string_view text) : text_(text) {}
+    std::size_t Read(std::span<char> buffer) override {
+        const std::size_t count = std::min(buffer.size(), text_.size());
+        std::copy_n(text_.data(), count, buffer.data());
+        text_.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view text_;
+};
+
+// Reads an opened test file as a load does: the program commands off during
+// the reading, on with the memory window refreshed when it was read whole.
+void LoadFrom(MachineState& state, BlockSource& file, const LoaderHooks& hooks) {
+    if (!ReadTestFile(state, file, hooks)) {
+        return;
+    }
+    if (hooks.SetProgramCommands) {
+        hooks.SetProgramCommands(true);
+    }
+    if (hooks.RefreshMemoryView) {
+        hooks.RefreshMemoryView();
+    }
+}
+
+}  // namespace
+
 void LoadTestFile(MachineState& state, const std::string& fileName, const LoaderHooks& hooks) {
     if (hooks.SetProgramCommands) {
         hooks.SetProgramCommands(false);
@@ -37,15 +71,15 @@ void LoadTestFile(MachineState& state, const std::string& fileName, const Loader
         ShowError(hooks, "Ошибка открытия файла \"" + fileName + "\"");
         return;
     }
-    if (!ReadTestFile(state, *file, hooks)) {
-        return;
-    }
+    LoadFrom(state, *file, hooks);
+}
+
+void LoadTestFileText(MachineState& state, std::string_view text, const LoaderHooks& hooks) {
     if (hooks.SetProgramCommands) {
-        hooks.SetProgramCommands(true);
+        hooks.SetProgramCommands(false);
     }
-    if (hooks.RefreshMemoryView) {
-        hooks.RefreshMemoryView();
-    }
+    TextSource file(text);
+    LoadFrom(state, file, hooks);
 }
 
 }  // namespace vorn

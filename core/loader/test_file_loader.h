@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/machine/machine_state.h"
 
@@ -31,5 +32,8 @@ public:
 // working directory; UTF-8) into state. Every outcome shows through the hooks;
 // throws TestFileReadError when reading fails after the file was opened.
 void LoadTestFile(MachineState& state, const std::string& fileName, const LoaderHooks& hooks);
+
+// Loads a test file held in memory as LoadTestFile loads one from a file.
+void LoadTestFileText(MachineState& state, std::string_view text, const LoaderHooks& hooks);
 
 }  // namespace vorn

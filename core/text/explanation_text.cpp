@@ -139,7 +139,8 @@ struct Instruction {
 
 std::string ExplainInstruction(const MachineState& state) {
     const Instruction instruction(state);
-    return InstructionText(instruction.word) + ": " + instruction.What();
+    return InstructionText(instruction.word, static_cast<std::uint8_t>(state.Memory[0])) + ": " +
+           instruction.What();
 }
 
 }  // namespace vorn

@@ -37,23 +37,25 @@ std::string_view Mnemonic(unsigned operationCode) {
     return kOperations[operationCode % kOperationCount].mnemonic;
 }
 
-std::string OperandText(std::uint16_t word) {
+std::string OperandText(std::uint16_t word, std::uint8_t cellZero) {
     if (BaseField(word) != 0)
         return "[" + Digit(BaseField(word)) + ", " + Digit(IndexField(word)) + ", " +
                Digit(Displacement(word)) + "]";
-    std::string text = Digit(Displacement(word));
-    if (IndexField(word) != 0) text += "(" + Digit(IndexField(word)) + ")";
+    const unsigned index = IndexField(word);
+    const unsigned reached = (index != 0 ? cellZero : 2U * cellZero) + Displacement(word);
+    std::string text = Digit(reached & 0xFFU);
+    if (index != 0) text += "(" + Digit(index) + ")";
     return text;
 }
 
-std::string InstructionText(std::uint16_t word) {
+std::string InstructionText(std::uint16_t word, std::uint8_t cellZero) {
     const OperationInfo& operation = OperationOf(word);
     if (operation.operand == OperandKind::kNone) return WithoutFields(word);
     std::string text(operation.mnemonic);
     text += ' ';
     // Call and the jumps use no register: it is shown only when its bit is set.
     if (TakesRegister(operation) || RegisterBit(word)) text += Register(word) + ", ";
-    return text + OperandText(word);
+    return text + OperandText(word, cellZero);
 }
 
 }  // namespace vorn

@@ -14,14 +14,16 @@ std::string OctalWord(std::uint16_t word);
 std::string_view Mnemonic(unsigned operationCode);
 
 // The instruction text of any word in the Vorn assembly language, e.g.
-// "LD R1, 24", "ADD R2, 0(2)", "ST R1, [3, 0, 5]", "JZ 24", "HLT". Assembled
-// alone it gives exactly that word back, fields that the operation ignores
-// included ("HLT R2, [1, 0, 3]", "JMP R2, 17").
-std::string InstructionText(std::uint16_t word);
+// "LD R1, 24", "ADD R2, 0(2)", "ST R1, [3, 0, 5]", "JZ 24", "HLT", as the
+// word reads while cell 0 holds cellZero (its low byte): assembled alone
+// after a cell 0 of that value, it gives exactly that word back, fields that
+// the operation ignores included ("HLT R2, [1, 0, 3]", "JMP R2, 17").
+std::string InstructionText(std::uint16_t word, std::uint8_t cellZero = 0);
 
-// The operand of a word as the instruction text writes it: with base cell 0
-// the displacement and the index cell, "24" or "24(2)"; otherwise the fields
-// B, X and D named directly, "[3, 2, 5]".
-std::string OperandText(std::uint16_t word);
+// The operand of a word as the instruction text writes it. With base cell 0
+// the address that the machine reaches, M[0] + M[0] + D modulo 256 ("24"),
+// or with an index cell M[0] + D and the cell ("24(2)"); otherwise the
+// fields B, X and D named directly, "[3, 2, 5]".
+std::string OperandText(std::uint16_t word, std::uint8_t cellZero = 0);
 
 }  // namespace vorn

@@ -34,4 +34,10 @@ std::string UnknownVornOptionText(std::string_view option) {
     return "неизвестный параметр " + QuotedArgument(option);
 }
 
+std::string ReplaceTestFileQuestion(std::string_view testFile) {
+    return "Тестовый файл «" + std::string(testFile) +
+           "» написан не ассемблером: в его первой строке нет пометки ассемблера." +
+           std::string(kMessageLineBreak) + "Заменить его собранной программой?";
+}
+
 }  // namespace vorn

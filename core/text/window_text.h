@@ -20,6 +20,12 @@ inline constexpr std::string_view kAboutCaption = "О программе";
 // The About box's message, its lines joined by the message line break.
 std::string AboutText();
 
+// Assembling beside a test file written by hand: the question before it is
+// replaced, and the box that says the program was loaded without it.
+inline constexpr std::string_view kReplaceTestFileCaption = "Замена тестового файла";
+std::string ReplaceTestFileQuestion(std::string_view testFile);
+inline constexpr std::string_view kTestFileNotWrittenCaption = "Тестовый файл не записан";
+
 // The open dialogs: the main window's pop-up entry, titles and file filters.
 inline constexpr std::string_view kOpenEntry = "Открыть...";
 inline constexpr std::string_view kTestFilesFilter = "Файлы с тестами *.dat (*.dat)";

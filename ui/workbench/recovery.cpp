@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "core/asm/file_output.h"
 #include "core/asm/source_file.h"
 #include "ui/Unit1.h"
 #include "ui/message_boxes.h"
@@ -33,7 +34,7 @@ bool KeepRecoveryText(const KeptText& kept) {
     QDir().mkpath(RecoveryFolder());
     const QByteArray content = kHeading + kept.fileName.toUtf8() + '\n' + kept.text.toUtf8();
     std::string failure;
-    return WriteFileBeside(RecoveryFilePath().toStdString(),
+    return WriteFileWhole(RecoveryFilePath().toStdString(),
                            std::string_view(content.constData(), content.size()), failure);
 }
 

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/asm/assembler.h"
+#include "core/asm/file_output.h"
 #include "core/asm/source_file.h"
 #include "core/text/debugging_text.h"
 #include "core/text/memory_text.h"
@@ -348,7 +349,7 @@ bool WorkbenchWindow::SaveAs(const QString& path) {
 bool WorkbenchWindow::WriteText(const QString& path) {
     const QByteArray bytes = editor_->toPlainText().toUtf8();
     std::string failure;
-    if (!WriteFileBeside(path.toStdString(), std::string_view(bytes.constData(), bytes.size()), failure)) {
+    if (!WriteFileWhole(path.toStdString(), std::string_view(bytes.constData(), bytes.size()), failure)) {
         ShowProblem(failure);
         return false;
     }
