@@ -217,7 +217,7 @@ TEST_F(AsmCliTest, TheOutputKeepsItsPermissionsAndItsLink) {
     EXPECT_TRUE(ReadAll(target).starts_with(kMarkLine));
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"link.dat", "p.vasm", "real.dat"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"link.dat", "link.vdbg", "p.vasm", "real.dat"}));
 }
 
 TEST_F(AsmCliTest, ADeviceIsWrittenInPlaceAndAPipeWithoutReaderRefusedAtOnce) {

@@ -25,8 +25,8 @@ void WriteDebugInfo(const std::string& sourceName, const std::string& outputName
     }
     const auto sourceFile = path(sourceName).filename().u8string();
     WriteFileWhole(name,
-                    DebugInfoText(DebugInfoOf(program, std::string(sourceFile.begin(), sourceFile.end()))),
-                    failure);
+                   DebugInfoText(DebugInfoOf(program, std::string(sourceFile.begin(), sourceFile.end()))),
+                   failure);
 }
 
 }  // namespace

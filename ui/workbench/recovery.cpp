@@ -35,7 +35,7 @@ bool KeepRecoveryText(const KeptText& kept) {
     const QByteArray content = kHeading + kept.fileName.toUtf8() + '\n' + kept.text.toUtf8();
     std::string failure;
     return WriteFileWhole(RecoveryFilePath().toStdString(),
-                           std::string_view(content.constData(), content.size()), failure);
+                          std::string_view(content.constData(), content.size()), failure);
 }
 
 std::optional<KeptText> KeptRecoveryText() {
