@@ -110,6 +110,16 @@ private slots:
                 QVERIFY2(QImage(":" + target.path()).width() > 0, qPrintable(page + ": " + image));
             }
         }
+        // The contents lead to every other page.
+        text->setSource(vorn::GuideWindow::ContentsPage());
+        QStringList listed;
+        for (const QString& link : RefsOf(*text->document()).links) {
+            listed << QUrl(link).path();
+        }
+        for (const QString& page : pages) {
+            QVERIFY2(page == "index.md" || listed.contains(page),
+                     qPrintable(page + " is not in the contents"));
+        }
         // Back returns to the page shown before.
         text->setSource(vorn::GuideWindow::ContentsPage());
         text->setSource(QUrl("qrc:/guide/" + pages.constLast()));
