@@ -5,7 +5,9 @@
 //   vorn-screenshots OUTPUT_FOLDER SAMPLE_FOLDER
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,7 +22,9 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -28,6 +32,7 @@
 #include "ui/application.h"
 #include "ui/program_windows.h"
 #include "ui/start_up.h"
+#include "ui/task_window.h"
 #include "ui/workbench/recovery.h"
 #include "ui/workbench/source_editor.h"
 #include "ui/workbench/workbench_window.h"
@@ -37,7 +42,9 @@ namespace {
 using Step = std::function<void()>;
 
 constexpr QSize kGuidePictureSize{720, 520};
-constexpr QSize kWorkbenchPictureSize{1000, 620};
+constexpr QSize kWorkbenchPictureSize{1200, 680};
+// Wide enough for the whole lines of the listing and the registers.
+constexpr int kWorkbenchDockWidth = 470;
 constexpr int kMistypedLine = 14;
 
 // A dark palette, as a desktop's dark theme gives it.
@@ -62,8 +69,14 @@ public:
     Shots(vorn::ProgramWindows& windows, QString folder) : windows_(windows), folder_(std::move(folder)) {}
 
     // Saves the windows as the screen shows them, frames included, on a
-    // transparent ground where none of them stands.
+    // transparent ground where none of them stands; once they are all on
+    // the screen, framed and painted.
     void Shoot(const QString& name, const QList<const QWidget*>& shown) {
+        if (!WaitShown(shown)) {
+            std::fprintf(stderr, "vorn-screenshots: %s: the window did not show\n", qPrintable(name));
+            failed_ = true;
+            return;
+        }
         QRect area;
         for (const QWidget* window : shown) {
             area = area.united(window->frameGeometry());
@@ -83,6 +96,26 @@ public:
             std::fprintf(stderr, "vorn-screenshots: cannot write %s\n", qPrintable(path));
             failed_ = true;
         }
+    }
+
+    // Whether the windows came on the screen before the deadline: exposed,
+    // each one that is not a popup framed by the window manager, and then
+    // painted afresh.
+    static bool WaitShown(const QList<const QWidget*>& shown) {
+        const auto onScreen = [](const QWidget* window) {
+            const QWindow* handle = window->windowHandle();
+            const bool framed =
+                window->windowType() == Qt::Popup || window->frameGeometry() != window->geometry();
+            return window->isVisible() && handle != nullptr && handle->isExposed() && framed;
+        };
+        const QDeadlineTimer deadline(kShowTime);
+        while (!std::all_of(shown.begin(), shown.end(), onScreen)) {
+            if (deadline.hasExpired()) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kPollTime);
+        }
+        for (const QWidget* window : shown) const_cast<QWidget*>(window)->repaint();
+        QCoreApplication::processEvents();
+        return true;
     }
 
     // The modal window or box that is up, if any.
@@ -110,8 +143,11 @@ public:
                 QCoreApplication::exit(failed_ ? 1 : 0);
                 return;
             }
+            // A step that waits for its windows must not run the next one.
+            timer_.stop();
             const Step step = steps_[next_++];
             step();
+            timer_.start();
         });
         timer_.start();
     }
@@ -119,11 +155,18 @@ public:
     // Opens a modal window from the event loop, not from within a step.
     static void Open(const std::function<void()>& open) { QTimer::singleShot(0, open); }
 
+    // Shows or hides the memory window by its button, as the student does.
+    void ShowMemory(bool shown) {
+        if (windows_.form2.isVisible() != shown) Control<QPushButton>(windows_.form1, "Button4")->click();
+    }
+
     vorn::ProgramWindows& Windows() { return windows_; }
     vorn::TForm1& Form1() { return windows_.form1; }
 
 private:
     static constexpr int kStepTime = 400;
+    static constexpr int kShowTime = 20000;
+    static constexpr int kPollTime = 50;
     vorn::ProgramWindows& windows_;
     QString folder_;
     std::vector<Step> steps_;
@@ -159,7 +202,7 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
         },
         [=] {
             form1->LoadFile("sum_array.dat");
-            shots->Control<QPushButton>(*form1, "Button4")->click();
+            shots->ShowMemory(true);
         },
         [=] {
             shots->Shoot("memory_loaded.png", {&windows->form2});
@@ -202,7 +245,7 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
         // The worked exercise: the source assembled and loaded, stepped in
         // the debugger window, then run.
         [=] {
-            shots->Control<QPushButton>(*form1, "Button4")->click();
+            shots->ShowMemory(false);
             form1->AssembleFile("sum.vasm");
             MenuEntry(*form1, "DebuggerEntry")->trigger();
         },
@@ -215,11 +258,11 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
         [=] {
             MenuEntry(*form1, "DebuggerEntry")->trigger();
             shots->Control<QPushButton>(*form1, "Button2")->click();
-            shots->Control<QPushButton>(*form1, "Button4")->click();
+            shots->ShowMemory(true);
         },
         [=] { shots->Shoot("exercise_memory.png", {&windows->form2}); },
         [=] {
-            shots->Control<QPushButton>(*form1, "Button4")->click();
+            shots->ShowMemory(false);
             Shots::Open([=] { form1->AssembleFile("broken.vasm"); });
         },
         [=] {
@@ -227,6 +270,17 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
                 shots->Shoot("asm_errors.png", {box});
                 box->close();
             }
+        },
+        // A task checked: a first try at it passes some cases, not all.
+        [=] {
+            form1->AssembleFile("max_first_try.vasm");
+            form1->OpenTask("max.vtask");
+            shots->Control<vorn::TaskWindow>(*form1, "TaskWindow")->Check();
+        },
+        [=] {
+            auto* task = shots->Control<vorn::TaskWindow>(*form1, "TaskWindow");
+            shots->Shoot("task.png", {task});
+            task->close();
         },
         [=] {
             MenuEntry(*form1, "GuideEntry")->trigger();
@@ -252,6 +306,8 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
         [=] {
             vorn::WorkbenchWindow* workbench = form1->OpenWorkbench("sum.vasm");
             workbench->resize(kWorkbenchPictureSize);
+            const QList<QDockWidget*> docks = workbench->findChildren<QDockWidget*>();
+            workbench->resizeDocks(docks, QList<int>(docks.size(), kWorkbenchDockWidth), Qt::Horizontal);
             workbench->move(0, 0);
             workbench->AssembleAndLoad();
             for (int step = 0; step < 3; ++step) MenuEntry(*workbench, "StepAction")->trigger();
