@@ -1,7 +1,7 @@
 #include "cli/cli_runner.h"
 
-#include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -10,6 +10,7 @@
 #include "cli/output.h"
 #include "cli/state_dump.h"
 #include "cli/task_check.h"
+#include "cli/trace_file.h"
 #include "cli/trace_writer.h"
 #include "cli/valid_utf8_stream.h"
 #include "core/asm/assemble_file.h"
@@ -52,16 +53,22 @@ struct Printing {
 class Session {
 public:
     Session(std::uint64_t maxSteps, const Printing& printing, StepObserver* trace)
-        : maxSteps_(maxSteps), printing_(printing) {
+        : maxSteps_(maxSteps), printing_(printing), trace_(trace) {
         emulator_.SetStepObserver(trace);
     }
 
-    // Executes the commands in order up to the first that fails; gives the
-    // exit status.
+    // Executes the commands in order up to the first that fails, or up to a
+    // trace that could not be written (said once, when the trace is closed);
+    // gives the exit status.
     ExitStatus Execute(const std::vector<Command>& commands) {
         ExitStatus status = ExitStatus::kSuccess;
         for (const Command& command : commands) {
-            if (const Outcome failure = Execute(command)) {
+            const Outcome failure = Execute(command);
+            if (trace_ != nullptr && trace_->StopRequested()) {
+                status = ExitStatus::kUnhandledError;
+                break;
+            }
+            if (failure) {
                 Message(failure->message);
                 status = failure->status;
                 break;
@@ -88,6 +95,8 @@ private:
     Outcome Execute(const Command& command) {
         try {
             return std::visit([this](const auto& c) { return Do(c); }, command);
+        } catch (const std::bad_alloc&) {
+            return Unhandled(kOutOfMemory);
         } catch (const std::exception& e) {
             return Unhandled(e.what());
         } catch (...) {
@@ -263,6 +272,7 @@ private:
     Emulator emulator_;
     std::uint64_t maxSteps_;
     Printing printing_;
+    const StepObserver* trace_;
     DumpSummary summary_;
 };
 
@@ -276,12 +286,15 @@ public:
             target_ = &out;
             return;
         }
-        file_.open(invocation.traceFile, std::ios::binary | std::ios::trunc);
+        int error = 0;
+        file_ = TraceFile::Open(invocation.traceFile, error);
         if (!file_) {
-            failure_ = Failure{ExitStatus::kOperationError, TraceFileRefusedText(invocation.traceFile)};
+            failure_ = Failure{ExitStatus::kOperationError,
+                               TraceFileRefusedText(invocation.traceFile) + ": " + SystemReason(error)};
             return;
         }
-        fileOutput_ = std::make_unique<Output>(&file_);
+        stream_ = std::make_unique<std::ostream>(file_.get());
+        fileOutput_ = std::make_unique<Output>(stream_.get());
         target_ = fileOutput_.get();
     }
 
@@ -296,12 +309,17 @@ public:
     bool Finish() {
         if (!fileOutput_) return true;
         const bool written = fileOutput_->Flush();
-        file_.close();
-        return written && !file_.fail();
+        return file_->Close() && written;
+    }
+
+    // Why the trace file could not take it all.
+    std::string FailureLine() const {
+        return UnhandledErrorLine(std::string(kTraceNotWritten) + ": " + SystemReason(file_->Error()));
     }
 
 private:
-    std::ofstream file_;
+    std::unique_ptr<TraceFile> file_;
+    std::unique_ptr<std::ostream> stream_;
     std::unique_ptr<Output> fileOutput_;
     Output* target_ = nullptr;
     Outcome failure_;
@@ -392,7 +410,7 @@ ExitStatus Execute(const Invocation& invocation, std::ostream& stream, std::ostr
                                               : ExecuteEach(invocation, out, err, trace);
     }
     if (!trace.Finish()) {
-        err << UnhandledErrorLine(kTraceNotWritten) << '\n';
+        err << trace.FailureLine() << '\n';
         status = ExitStatus::kUnhandledError;
     }
     if (!out.Flush()) return ExitStatus::kUnhandledError;  // reported by RunCli

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string_view>
@@ -12,6 +13,9 @@ char outputBuffer[1 << 16];
 
 int main(int argc, char* argv[]) {
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    // A reader that goes away is a failed write, said and ended with its
+    // status, not a silent end by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     // argc may be 0 when the program is started with an empty argument vector.
     const std::vector<std::string_view> args(argc > 0 ? argv + 1 : argv, argv + argc);
     return vorn::RunCli(args, std::cout, std::cerr);

@@ -9,7 +9,8 @@ namespace vorn {
 
 // Text on its way to a stream, gathered so that it leaves in few large
 // writes: all at once at the end, unless it grows past kSpillSize first (a
-// long trace). Without a stream it only gathers.
+// long trace). Without a stream it only gathers. Once the stream has failed,
+// what comes is dropped.
 class Output {
 public:
     static constexpr std::size_t kSpillSize = std::size_t{1} << 20;
@@ -19,9 +20,11 @@ public:
     Output& operator=(const Output&) = delete;
     ~Output() { Flush(); }
 
-    void Append(std::string_view text) {
+    // False once the stream has failed.
+    bool Append(std::string_view text) {
+        if (failed_) return false;
         text_ += text;
-        if (text_.size() >= kSpillSize) Flush();
+        return text_.size() < kSpillSize || Flush();
     }
     std::string& Text() { return text_; }
 
@@ -30,11 +33,13 @@ public:
         if (stream_ == nullptr) return true;
         stream_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
         text_.clear();
-        return static_cast<bool>(*stream_);
+        failed_ = !*stream_;
+        return !failed_;
     }
 
 private:
     std::ostream* stream_;
+    bool failed_ = false;
     std::string text_;
 };
 

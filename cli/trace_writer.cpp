@@ -126,7 +126,7 @@ void TraceWriter::Executed(const ExecutedStep& step) {
     at = changes.at;
     *at++ = '\n';
     NextNumber();
-    out_.Append({line, static_cast<std::size_t>(at - line)});
+    if (!out_.Append({line, static_cast<std::size_t>(at - line)})) RequestStop();
 }
 
 }  // namespace vorn

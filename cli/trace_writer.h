@@ -16,6 +16,7 @@ namespace vorn {
 // (RA, PC, SAK, RS, RK, R1, R2, RP) and then Mcell=VALUE for a cell, the new
 // values in decimal (R1, R2 and cells signed). For example
 // "2\t17\t030500\tADD R1, [1, 2, 0]\tRA=48 PC=48 SAK=18 RS=48 RK=12608 R1=12".
+// Once its output has failed it asks the run to end.
 class TraceWriter final : public StepObserver {
 public:
     explicit TraceWriter(Output& out) : out_(out) {}

@@ -13,9 +13,11 @@
 
 #include "cli/asm/asm_arguments.h"
 #include "cli/asm/asm_runner.h"
+#include "core/asm/source_messages.h"
 #include "core/asm/test_file_writer.h"
 #include "core/loader/test_file_loader.h"
 #include "tests/support/process.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/temp_folder.h"
 
 namespace vorn {
@@ -25,7 +27,7 @@ namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 using Result = test_support::ProcessResult;
 
-constexpr int kSuccess = 0, kFailure = 1, kUsage = 2;
+constexpr int kSuccess = 0, kFailure = 1, kUsage = 2, kSystem = 4;
 const std::string kMarkLine = std::string(kAssembledMark) + "\n";
 
 std::string ReadAll(const fs::path& path) {
@@ -208,6 +210,28 @@ TEST_F(AsmCliTest, AnEmptySourceWritesNothing) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"p.dat", "p.vasm"}));
 }
 
+// A file whose lines end in CR alone, as old editors saved them, is one
+// comment line when it starts with a comment: the refusal says why.
+TEST_F(AsmCliTest, ASourceWithLinesEndingInCrAloneSaysHowToSaveIt) {
+    const Result r = Run({File("p.vasm", "; Сложение\r.ORG 8\rHLT\r")});
+    EXPECT_EQ(r.status, kFailure);
+    EXPECT_EQ(r.err, "vorn-asm: в исходном тексте «" + PathOf("p.vasm") +
+                         "» нет ни одного слова: записывать и загружать нечего" + std::string(kLoneCrNote) +
+                         "\n");
+}
+
+// A listing or help that does not reach its destination fails with status 4.
+TEST_F(AsmCliTest, ALostListingOrHelpIsAFailure) {
+    for (const Args& args : {Args{File("add.vasm", kProgram), "--listing"}, Args{"--help"}}) {
+        SCOPED_TRACE(args[0]);
+        const std::vector<std::string_view> views(args.begin(), args.end());
+        std::ostringstream out, err;
+        out.setstate(std::ios::badbit);
+        EXPECT_EQ(RunAsm(views, out, err), kSystem);
+        EXPECT_EQ(err.str(), "vorn-asm: не удалось записать результат\n");
+    }
+}
+
 TEST_F(AsmCliTest, TheOutputKeepsItsPermissionsAndItsLink) {
     const std::string target = File("real.dat", "7\n");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -288,6 +312,39 @@ TEST(AsmProcess, TheProgramsExitStatuses) {
     EXPECT_EQ(help.status, kSuccess);
     EXPECT_EQ(help.out, AsmUsageText());
     EXPECT_EQ(test_support::RunCaptured(VORN_ASM_PATH, {}, folder.Path()).status, kUsage);
+    if (fs::exists("/dev/full")) {
+        const fs::path errFile = folder.Path() / "stderr";
+        EXPECT_EQ(test_support::RunProcess(VORN_ASM_PATH, {"--help"}, "/dev/full", errFile), kSystem);
+        EXPECT_EQ(ReadAll(errFile), "vorn-asm: не удалось записать результат\n");
+    }
+}
+
+// A source too large for memory is said in Russian with status 4 by both
+// programs, not ended by an abort.
+TEST(AsmProcess, ASourceTooLargeForMemoryIsSaid) {
+#ifdef VORN_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's own reservations exceed any limit of address space";
+#endif
+    test_support::TempFolder folder;
+    const std::string big = (folder.Path() / "big.vasm").string();
+    std::ofstream(big).close();
+    fs::resize_file(big, std::uintmax_t{2} << 30);  // a hole: no disk taken
+    const struct {
+        const char* program;
+        Args args;
+        std::string err;
+    } cases[] = {
+        {VORN_ASM_PATH, {big}, "vorn-asm: не хватило памяти\n"},
+        {VORN_CLI_PATH, {"load", big}, "Необработанная ошибка: не хватило памяти\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Args args{"-c", "ulimit -v 262144 && exec \"$0\" \"$@\"", c.program};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = test_support::RunCaptured("/bin/sh", args, folder.Path());
+        EXPECT_EQ(r.status, kSystem);
+        EXPECT_EQ(r.err, c.err);
+    }
 }
 
 }  // namespace

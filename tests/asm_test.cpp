@@ -13,6 +13,7 @@
 
 #include "core/asm/assembler.h"
 #include "core/asm/source_colouring.h"
+#include "core/asm/source_messages.h"
 #include "core/asm/test_file_writer.h"
 #include "core/loader/test_file_reader.h"
 #include "core/machine/operations.h"
@@ -345,7 +346,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"LD R1, Ж", 1, 8, "недопустимый символ «Ж»"},
         // Columns count characters, not bytes.
         ErrorCase{"; Ж\nЖЖ: HLT", 2, 1, "недопустимый символ «Ж»"},
-        ErrorCase{"HLT\xff", 1, 4, "недопустимый байт 0xFF"}));
+        ErrorCase{"HLT\xff", 1, 4, "недопустимый байт 0xFF"},
+        // Sums stay within the bounds of a single number at every step, so
+        // that constants built on constants cannot grow past them.
+        ErrorCase{".EQU A, 4294967295\n.EQU B, A+A\n.EQU C, B+B\n.ORG 8\n.WORD C+5", 2, 11,
+                  "сумма выражения вне пределов от -4294967295 до 4294967295"},
+        ErrorCase{".WORD 4294967295+1-4294967295", 1, 18,
+                  "сумма выражения вне пределов от -4294967295 до 4294967295"},
+        ErrorCase{".WORD -4294967295-1", 1, 19, "сумма выражения вне пределов от -4294967295 до 4294967295"},
+        // CR LF ends a line as LF does: the CR is no part of it.
+        ErrorCase{".ORG 8\r\nHLT 5 6\r\n", 2, 7, "лишний текст после оператора: «6»"}));
 
 // Characters that other languages use say what this one takes instead; a
 // shift count out of reach is worded as a count.
@@ -445,6 +455,53 @@ TEST(AssemblerErrors, AProgramPastTheLastCellIsOneError) {
     EXPECT_EQ(a.errors[0].line, 3U);
     EXPECT_EQ(a.errors[0].column, 13U);  // the word that went to cell 256
     EXPECT_EQ(a.errors[0].message, "программа не помещается в 256 ячеек: слово за ячейкой 255");
+}
+
+// Files from other systems read as the plain text: a UTF-8 byte order mark,
+// CR LF line ends and a Ctrl-Z that ends the file, as the test file loader
+// reads them; the test file and the listing quote the same lines.
+TEST(AssemblerForeignText, ReadsAsThePlainTextDoes) {
+    const std::string plain = "; сложение\n.START MAIN\n.ORG 16\nMAIN: LD R1, X\nHLT\nX: .WORD 7\n";
+    std::string crLf;
+    for (const char c : plain) crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string source;
+    } cases[] = {
+        {"byte order mark", bom + plain},
+        {"CR LF", crLf},
+        {"Ctrl-Z after the last line", plain + "\x1A"},
+        {"Ctrl-Z ends the file", plain + "\x1A" + "FOO ??? \xff\n.WORD 99999\n"},
+        {"Ctrl-Z as the last byte", plain.substr(0, plain.size() - 1) + "\x1A"},
+        {"all of them", bom + crLf + "\x1A\r\nrubbish\r\n"},
+    };
+    const Assembled expected = AssembleText(plain);
+    ASSERT_TRUE(expected.result.program);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Assembled a = AssembleText(c.source);
+        ASSERT_TRUE(a.result.program) << a.errors.at(0).message;
+        EXPECT_EQ(TestFileText(*a.result.program), TestFileText(*expected.result.program));
+        EXPECT_EQ(ListingText(*a.result.program, c.source), ListingText(*expected.result.program, plain));
+    }
+    EXPECT_FALSE(AssembleText(".ORG 8\nHLT \x1A\n").result.program) << "a Ctrl-Z inside a line ends nothing";
+}
+
+// A file whose lines end in CR alone reads as one line: its first error, and
+// only that one, says why and how to save the file.
+TEST(AssemblerForeignText, LinesEndingInCrAloneAreSaidOnce) {
+    const Assembled a = AssembleText(".ORG 8\rLD R1, X\rJMP NOWHERE\rX: .WORD 7\r");
+    ASSERT_EQ(a.errors.size(), 1U);
+    EXPECT_EQ(a.errors[0].message,
+              "лишний текст после оператора: «LD R1, X JMP NOWHERE X: .WORD 7»" + std::string(kLoneCrNote));
+    const Assembled twice = AssembleText(".ORG 8\nHLT\rHLT\nHLT\rHLT\n");
+    ASSERT_EQ(twice.errors.size(), 2U);
+    EXPECT_EQ(twice.errors[0].message, "неизвестное имя «HLT»" + std::string(kLoneCrNote));
+    EXPECT_EQ(twice.errors[1].message, "неизвестное имя «HLT»");
+    EXPECT_EQ(AssembleText(".ORG 8\r\nJMP\r").errors.at(0).message,
+              "ожидается число или имя, а стоит конец строки")
+        << "CR LF and a CR at the very end are no lone CRs";
 }
 
 TEST(TestFileText, SectionsAndWordsWithTheirSourceLines) {

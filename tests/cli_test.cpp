@@ -2,6 +2,11 @@
 // output. Most cases call the runner in-process; a few start the real binary.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +15,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/cli_arguments.h"
@@ -583,8 +589,87 @@ TEST_F(CliTest, TraceGoesToStdoutBeforeTheDumpOrIntoItsFile) {
     const std::string folder = dir_.string();  // a folder cannot be written as a file
     const Result refused = RunInProcess({"--trace=" + folder, "load", counter, "step", "4"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "Ошибка открытия файла трассировки \"" + folder + "\"\n");
+    EXPECT_EQ(refused.err, "Ошибка открытия файла трассировки \"" + folder + "\": это папка\n");
     EXPECT_EQ(Lines(refused.out).size(), kDumpLines);
+}
+
+// The number of instructions that a JSON dump says were executed.
+std::uint64_t Executed(const std::string& json) {
+    const std::string key = "\"executed\":";
+    const std::size_t at = json.find(key);
+    return at == std::string::npos ? ~std::uint64_t{0} : std::stoull(json.substr(at + key.size()));
+}
+
+// An endless loop (JMP 8 at cell 8) under a step bound far above what a
+// trace that stops at once lets run.
+const Args kEndlessRun = {"--json", "--max-steps", "100000000", "load"};
+constexpr const char* kEndlessLoop = "SA 8\nRA 8\n140010\n";
+constexpr std::uint64_t kPromptly = 1'000'000;
+
+// A trace that cannot be opened is refused at once with its reason and
+// nothing runs (a pipe without a reader would have its open wait forever);
+// one that cannot be written ends the run right after the instruction whose
+// line was lost.
+TEST_F(CliTest, ATraceThatCannotBeOpenedOrWrittenEndsAtOnce) {
+    const std::string loop = File("loop.dat", kEndlessLoop);
+    const std::string pipe = (dir_ / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string refused = "Ошибка открытия файла трассировки \"";
+    const struct {
+        std::string target;
+        int status;
+        std::string err;
+    } cases[] = {
+        {dir_.string(), 1, refused + dir_.string() + "\": это папка\n"},
+        {pipe, 1, refused + pipe + "\": канал никто не читает\n"},
+        {"/dev/full", 4, "Необработанная ошибка: не удалось записать трассировку: на диске нет места\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        Args args = kEndlessRun;
+        args.insert(args.begin(), "--trace=" + c.target);
+        args.insert(args.end(), {loop, "run"});
+        const Result r = RunInProcess(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_LT(Executed(r.out), kPromptly);
+    }
+}
+
+// A reader of the trace or of stdout that goes away is a failed write like
+// any other: said, status 4, the run ended; not a silent end by SIGPIPE.
+TEST_F(CliTest, AReaderThatGoesAwayIsAFailedWrite) {
+    const std::string loop = File("loop.dat", kEndlessLoop);
+    const fs::path pipe = dir_ / "pipe";
+    for (const bool toStdout : {false, true}) {
+        SCOPED_TRACE(toStdout ? "stdout" : "trace file");
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        // Opened first, so that the program finds a reader.
+        const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        Args args = kEndlessRun;
+        args.insert(args.begin(), toStdout ? "--trace" : "--trace=" + pipe.string());
+        args.insert(args.end(), {loop, "run"});
+        const fs::path out = toStdout ? pipe : dir_ / "stdout";
+        int status = -1;
+        std::thread program(
+            [&] { status = test_support::RunProcess(VORN_CLI_PATH, args, out, dir_ / "stderr"); });
+        pollfd ready{reader, POLLIN, 0};
+        EXPECT_EQ(::poll(&ready, 1, -1), 1);
+        char some[4096];
+        EXPECT_GT(::read(reader, some, sizeof some), 0);
+        ::close(reader);
+        program.join();
+        EXPECT_EQ(status, 4) << "-1: ended by a signal";
+        if (toStdout) {
+            EXPECT_EQ(ReadAll(dir_ / "stderr"), "Необработанная ошибка: не удалось записать результат\n");
+        } else {
+            EXPECT_EQ(ReadAll(dir_ / "stderr"),
+                      "Необработанная ошибка: не удалось записать трассировку: читатель канала закрыл его\n");
+            EXPECT_LT(Executed(ReadAll(dir_ / "stdout")), kPromptly);
+        }
+        fs::remove(pipe);
+    }
 }
 
 TEST_F(CliTest, ATraceFileThatIsAFileToLoadIsRefusedBeforeItIsOpened) {

@@ -19,15 +19,8 @@
 #include "core/loader/test_file_loader.h"
 #include "tests/support/loader_doubles.h"
 #include "tests/support/machine_states.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/temp_folder.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VORN_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORN_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace vorn {
 namespace {

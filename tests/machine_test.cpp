@@ -361,6 +361,37 @@ TEST(InstructionCycle, ObservedRunTellsEveryInstructionAndItsWrite) {
     EXPECT_EQ(plain.Memory, s.Memory);
 }
 
+// Asks the run to end once it has been told of a number of instructions.
+struct StoppingObserver : StepObserver {
+    std::uint64_t left;
+    explicit StoppingObserver(std::uint64_t count) : left(count) {}
+    void Executed(const ExecutedStep&) override {
+        if (--left == 0) RequestStop();
+    }
+};
+
+TEST(InstructionCycle, AnObservedRunEndsRightAfterTheInstructionItsObserverStoppedAt) {
+    MachineState start = CountdownProgram();
+    start.Memory[23] = Instr(kCall, 0, 0, 0, 24);   // writes the link cell
+    start.Memory[24] = Instr(kStore, 0, 0, 0, 12);  // writes cell 12
+    start.Memory[25] = Instr(kJump, 0, 0, 0, 21);
+    CellSet none;
+    for (std::uint64_t count = 1; count <= 12; ++count) {
+        SCOPED_TRACE(count);
+        MachineState s = start;
+        StoppingObserver observer(count);
+        const RunOutcome outcome = RunProgramObserved(s, 1000, none, true, observer);
+        EXPECT_TRUE(outcome.abandoned);
+        EXPECT_FALSE(outcome.halted || outcome.stopped || outcome.watched);
+        EXPECT_EQ(outcome.steps, count);
+        MachineState plain = start;
+        RunProgramFor(plain, count);
+        EXPECT_EQ(s, plain);
+        EXPECT_EQ(RunProgramObserved(s, 1000, none, true, observer).steps, 1U)
+            << "asked once, ended every time";
+    }
+}
+
 TEST(InstructionCycle, SetFlagsGivesTheLowHalfAndMarksOverflow) {
     MachineState s;
     EXPECT_EQ(SetFlags(s, 70000), static_cast<Word>(70000 - 65536));

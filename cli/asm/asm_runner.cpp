@@ -1,12 +1,14 @@
 #include "cli/asm/asm_runner.h"
 
 #include <functional>
+#include <new>
 #include <string>
 
 #include "cli/asm/asm_arguments.h"
 #include "core/asm/assemble_file.h"
 #include "core/asm/source_messages.h"
 #include "core/asm/test_file_source.h"
+#include "core/text/message_text.h"
 
 namespace vorn {
 namespace {
@@ -85,7 +87,9 @@ int Disassemble(const AsmInvocation& invocation, std::ostream& err) {
 
 }  // namespace
 
-int RunAsm(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+namespace {
+
+int Execute(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     const AsmArguments parsed = ParseAsmArguments(args);
     if (const auto* refused = std::get_if<UsageError>(&parsed)) {
         err << kProgram << refused->reason << "\n\n" << AsmUsageText();
@@ -96,9 +100,25 @@ int RunAsm(std::span<const std::string_view> args, std::ostream& out, std::ostre
         return Status(AsmExitStatus::kSuccess);
     }
     const auto& invocation = std::get<AsmInvocation>(parsed);
-    const int status =
-        invocation.disassemble ? Disassemble(invocation, err) : AssembleSource(invocation, out, err);
-    out.flush();
+    return invocation.disassemble ? Disassemble(invocation, err) : AssembleSource(invocation, out, err);
+}
+
+}  // namespace
+
+int RunAsm(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    int status;
+    try {
+        status = Execute(args, out, err);
+    } catch (const std::bad_alloc&) {
+        err << kProgram << kOutOfMemory << '\n';
+        status = Status(AsmExitStatus::kSystem);
+    }
+    // A listing or help that did not reach its destination, on a full disk
+    // say, is no success.
+    if (!out.flush()) {
+        err << kProgram << kOutputNotWritten << '\n';
+        status = Status(AsmExitStatus::kSystem);
+    }
     err.flush();
     return status;
 }

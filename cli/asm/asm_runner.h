@@ -11,6 +11,7 @@ enum class AsmExitStatus : int {
     kSuccess = 0,
     kFailure = 1,  // errors in the source, or a file that could not be read or written
     kUsage = 2,    // the argument list was refused; nothing was read or written
+    kSystem = 4,   // memory ran out, or the listing or the help could not be written
 };
 
 // Runs vorn-asm on args (the program name excluded): the listing and the

@@ -6,6 +6,8 @@
 #include "core/asm/debug_info.h"
 #include "core/asm/file_output.h"
 #include "core/asm/source_file.h"
+#include "core/asm/source_messages.h"
+#include "core/asm/source_text.h"
 #include "core/asm/test_file_writer.h"
 
 namespace vorn {
@@ -44,6 +46,7 @@ SourceAssembly AssembleSourceFile(const std::string& sourceName, const SourceErr
     if (std::none_of(cells.begin(), cells.end(), [](const auto& cell) { return cell.has_value(); })) {
         outcome.failure =
             "в исходном тексте «" + sourceName + "» нет ни одного слова: записывать и загружать нечего";
+        if (HasLoneCr(SourceBody(outcome.source))) outcome.failure += kLoneCrNote;
         return outcome;
     }
     outcome.program = std::move(result.program);

@@ -9,6 +9,7 @@
 
 #include "core/asm/base_choice.h"
 #include "core/asm/source_lexer.h"
+#include "core/asm/source_messages.h"
 #include "core/asm/source_text.h"
 #include "core/asm/source_warnings.h"
 #include "core/machine/operations.h"
@@ -146,6 +147,7 @@ private:
     std::optional<Operand> ParseOperand();
     std::optional<Expression> ParseExpression(bool earlierNamesOnly = false);
     std::optional<std::int64_t> Term(const Token& token, bool earlierNamesOnly, bool& known);
+    void Accumulate(std::int64_t& sum, std::int64_t term, std::size_t offset, bool& known);
     bool Expect(char punct);
     bool ExpectEnd();
     std::optional<std::uint16_t> Encode(unsigned code, unsigned reg, const std::optional<Operand>& operand);
@@ -196,6 +198,7 @@ private:
     std::size_t lineNumber_ = 0;
     std::int64_t location_ = 0;
     bool overflowShown_ = false;
+    bool loneCrNoted_ = false;
     std::size_t columnOffset_ = 0;  // ColumnOf, carried on from the line's last error
     std::size_t column_ = 1;
 };
@@ -442,7 +445,7 @@ std::optional<Expression> Assembly::ParseExpression(bool earlierNamesOnly) {
             return std::nullopt;
         }
         const auto value = Term(token, earlierNamesOnly, known);
-        if (value) *expression.value += sign * *value;
+        if (value) Accumulate(*expression.value, sign * *value, token.offset, known);
         if (!lexer_.Peek().Is('+') && !lexer_.Peek().Is('-')) break;
         sign = lexer_.Next().Is('-') ? -1 : 1;
     }
@@ -476,6 +479,17 @@ std::optional<std::int64_t> Assembly::Term(const Token& token, bool earlierNames
     }
     known = false;
     return std::nullopt;
+}
+
+// Adds a term to an expression's sum, bounded as a single number is, so
+// that constants built on constants cannot grow without end.
+void Assembly::Accumulate(std::int64_t& sum, std::int64_t term, std::size_t offset, bool& known) {
+    if (!known) return;
+    sum += term;
+    if (sum >= -kLargestNumber && sum <= kLargestNumber) return;
+    Error(offset,
+          "сумма выражения вне пределов от " + Number(-kLargestNumber) + " до " + Number(kLargestNumber));
+    known = false;
 }
 
 bool Assembly::Expect(char punct) {
@@ -734,6 +748,10 @@ void Assembly::Error(std::size_t offset, std::string message) {
     column_ += ColumnOf(line.substr(columnOffset_), offset - columnOffset_) - 1;
     columnOffset_ = offset;
     ++errorCount_;
+    if (!loneCrNoted_ && HasLoneCr(line)) {
+        message += kLoneCrNote;
+        loneCrNoted_ = true;
+    }
     onError_(SourceError{lineNumber_, column_, std::move(message)});
 }
 
@@ -756,7 +774,7 @@ bool Assembly::SyntaxError(const Token& token, std::string_view expected) {
 }  // namespace
 
 AssemblyResult Assemble(std::string_view source, const SourceErrorSink& onError) {
-    return Assembly(source, onError).Run();
+    return Assembly(SourceBody(source), onError).Run();
 }
 
 }  // namespace vorn

@@ -31,6 +31,12 @@ std::string SourceErrorsHeading(std::string_view file, std::size_t count);
 // rest they give as a total, in MoreSourceErrorsLine.
 inline constexpr std::size_t kListedSourceErrors = 30;
 
+// Said once, after the first error of a source whose lines end in CR alone
+// (the assembler splits lines at LF only, so it reads such a file as one line).
+inline constexpr std::string_view kLoneCrNote =
+    " (строки файла кончаются одним знаком CR, а строки делит LF: сохраните файл с концами строк LF или CR "
+    "LF)";
+
 // The line that ends a list cut short: "… и ещё N".
 std::string MoreSourceErrorsLine(std::size_t left);
 

@@ -52,4 +52,21 @@ std::string StatementText(std::string_view line) {
     return Printable(line.substr(0, cut)) + "…";
 }
 
+std::string_view SourceBody(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    constexpr char kEndOfFile = '\x1A';  // Ctrl-Z
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (text.starts_with(kEndOfFile)) return {};
+    if (const std::size_t end = text.find("\n\x1A"); end != std::string_view::npos)
+        text = text.substr(0, end + 1);
+    if (text.ends_with(kEndOfFile)) text.remove_suffix(1);
+    return text;
+}
+
+bool HasLoneCr(std::string_view text) {
+    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1))
+        if (cr + 1 < text.size() && text[cr + 1] != '\n') return true;
+    return false;
+}
+
 }  // namespace vorn

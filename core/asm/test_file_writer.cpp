@@ -65,7 +65,8 @@ std::string TestFileText(const AssembledProgram& program) {
     return text;
 }
 
-std::string ListingText(const AssembledProgram& program, std::string_view source) {
+std::string ListingText(const AssembledProgram& program, std::string_view text) {
+    const std::string_view source = SourceBody(text);
     std::vector<std::vector<std::size_t>> cellsOfLine;  // only up to the last line that placed a word
     for (std::size_t cell = 0; cell < kMemoryCells; ++cell) {
         if (!program.cells[cell]) continue;

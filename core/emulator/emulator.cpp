@@ -190,7 +190,11 @@ void Emulator::Step() {
 // Halts count as instructions and do not stop: the run goes on after each.
 void Emulator::Step(std::uint64_t count) {
     BeginCommand();
-    for (std::uint64_t left = count; left > 0;) left -= Execute(left, nullptr, false, false).steps;
+    for (std::uint64_t left = count; left > 0;) {
+        const RunOutcome outcome = Execute(left, nullptr, false, false);
+        if (outcome.abandoned) break;
+        left -= outcome.steps;
+    }
     EndCall();
     NotifyChanged(EmulatorChange::kStep);
 }

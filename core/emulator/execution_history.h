@@ -42,7 +42,7 @@ public:
     // Executes on state with run(state, bound, first), which runs at most
     // bound instructions the way a RunProgram... function does, first telling
     // it whether this is the first piece of the run; stops where a piece
-    // halts, stops or sees a watched write. Gives the run's outcome.
+    // halts, stops, sees a watched write or is abandoned. Gives the run's outcome.
     template <class Run>
     RunOutcome Advance(MachineState& state, std::uint64_t maxSteps, Run run) {
         RunOutcome total;
@@ -52,7 +52,7 @@ public:
             const RunOutcome part = run(state, piece, first);
             position_ += part.steps;
             total.steps += part.steps;
-            if (part.halted || part.stopped || part.watched) {
+            if (part.halted || part.stopped || part.watched || part.abandoned) {
                 const std::uint64_t steps = total.steps;
                 total = part;
                 total.steps = steps;

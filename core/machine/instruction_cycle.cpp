@@ -174,6 +174,8 @@ inline void JumpIf(Registers& r, const MemoryArray& m, std::uint8_t flag) {
 // The plain run: no stops, nothing told.
 struct PlainRun {
     static constexpr bool kWatches = false;
+    static constexpr bool kAbandons = false;  // only an observer ends a run midway
+    bool Abandoned() const { return false; }
     bool StopsAt(std::uint8_t) const { return false; }
     void Before(const Registers&) {}
     void After(const Registers&) {}
@@ -247,7 +249,12 @@ struct ObservedRun {
 
     bool StopsAt(std::uint8_t cell) const { return stops[cell]; }
     bool Watched() const { return seen.hit; }
-    void Report(RunOutcome& outcome) const { seen.Report(outcome); }
+    static constexpr bool kAbandons = true;
+    bool Abandoned() const { return observer.StopRequested(); }
+    void Report(RunOutcome& outcome) const {
+        seen.Report(outcome);
+        outcome.abandoned = observer.StopRequested();
+    }
     void Before(const Registers& r) {
         step.before = Values(r);
         step.wrote = false;
@@ -288,12 +295,13 @@ RunOutcome Run(MachineState& state, std::uint64_t maxSteps, bool checkFirst, Pol
         p.Before(r);                   \
         goto* operations[Fetch(r, m)]; \
     } while (0)
-#define VORN_NEXT()                            \
-    do {                                       \
-        p.After(r);                            \
-        if (left == 0) goto bound_reached;     \
-        if (p.StopsAt(r.SAK)) goto stop_found; \
-        VORN_DISPATCH();                       \
+#define VORN_NEXT()                                               \
+    do {                                                          \
+        p.After(r);                                               \
+        if (Policy::kAbandons && p.Abandoned()) goto watch_found; \
+        if (left == 0) goto bound_reached;                        \
+        if (p.StopsAt(r.SAK)) goto stop_found;                    \
+        VORN_DISPATCH();                                          \
     } while (0)
 // After the operations that write: a watched write ends the run.
 #define VORN_WRITTEN()                         \
@@ -443,7 +451,7 @@ RunOutcome Run(MachineState& state, std::uint64_t maxSteps, bool checkFirst, Pol
         p.Before(r);
         outcome.halted = Execute(Fetch(r, state.Memory), r, state.Memory, p);
         p.After(r);
-        if (Policy::kWatches && p.Watched()) {
+        if ((Policy::kWatches && p.Watched()) || (Policy::kAbandons && p.Abandoned())) {
             p.Report(outcome);
             break;
         }

@@ -28,6 +28,7 @@ struct RunOutcome {
     std::uint64_t steps = 0;  // instructions executed, the halt included
     bool stopped = false;     // stopped before an instruction at a stop cell
     bool watched = false;     // stopped after an instruction that wrote a watched cell
+    bool abandoned = false;   // ended by its observer after an instruction
     std::uint8_t cell = 0;    // when watched: the cell written
     std::uint8_t writer = 0;  // when watched: the address the instruction was fetched from
 };
@@ -45,13 +46,20 @@ struct ExecutedStep {
     Word oldWord = 0, newWord = 0;
 };
 
-// Told of every instruction of an observed run, in order.
+// Told of every instruction of an observed run, in order. An observer that
+// can no longer follow (its output failed, say) asks the run to end; every
+// observed run ends right after the instruction it was told of then.
 class StepObserver {
 public:
     virtual void Executed(const ExecutedStep& step) = 0;
+    bool StopRequested() const { return stopRequested_; }
 
 protected:
     ~StepObserver() = default;
+    void RequestStop() { stopRequested_ = true; }
+
+private:
+    bool stopRequested_ = false;
 };
 
 inline constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
@@ -75,7 +83,8 @@ RunOutcome RunProgramWatched(MachineState& state, std::uint64_t maxSteps, const 
 RunOutcome RunProgramWatched(MachineState& state, std::uint64_t maxSteps, const CellSet& watches) noexcept;
 
 // RunProgramWatched that tells observer of each instruction once it has run;
-// with no watches, a RunProgramUntil.
+// with no watches, a RunProgramUntil. Ends, abandoned, after an instruction
+// once the observer has asked for it.
 RunOutcome RunProgramObserved(MachineState& state, std::uint64_t maxSteps, const CellSet& stops,
                               bool checkFirst, StepObserver& observer, const CellSet* watches = nullptr);
 

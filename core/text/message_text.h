@@ -34,6 +34,9 @@ inline constexpr std::string_view kUnknownErrorInLine = "неизвестная 
 inline constexpr std::string_view kTraceNotWritten = "не удалось записать трассировку";
 inline constexpr std::string_view kOutputNotWritten = "не удалось записать результат";
 
+// Memory that ran out, for the headless programs' messages.
+inline constexpr std::string_view kOutOfMemory = "не хватило памяти";
+
 // A trace file that cannot be opened.
 std::string TraceFileRefusedText(std::string_view fileName);
 
