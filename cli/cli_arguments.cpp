@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/task/task_place.h"
 #include "core/text/debugging_text.h"
 #include "core/text/usage_text.h"
 
@@ -96,25 +97,38 @@ std::optional<std::pair<const CheckedName*, std::uint8_t>> NamedPlace(std::strin
     return std::nullopt;
 }
 
+// A label of the program, optionally with +N or -N, where a cell stands; none
+// for a name that is no label: a register, flag or cell name in any case of
+// letters wins over a label, and M alone is a cell without its number.
+LabelledCell LabelNamed(std::string_view name) {
+    std::string problem;
+    auto place = ParseTaskPlace(name, problem);
+    if (!place || place->kind != TaskPlace::Kind::kLabel || place->label == "M" || place->label == "m")
+        return std::nullopt;
+    return place;
+}
+
 // WHAT=VALUE of expect and set; kind names it in the refusals ("проверка",
 // "установка").
 template <class C>
 C Assignment(std::string_view text, std::string_view kind, std::string_view inKind) {
     const std::string refused = "неправильная " + std::string(kind) + " " + Quoted(text) +
-                                ": нужно ЧТО=ЗНАЧЕНИЕ, где ЧТО - RA, PC, SAK, RS, RK, R1, R2, RP, C, Z, S "
-                                "или M0..M255";
+                                ": нужно ЧТО=ЗНАЧЕНИЕ, где ЧТО - RA, PC, SAK, RS, RK, R1, R2, RP, C, Z, S, "
+                                "M0..M255 или метка программы";
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) throw Refusal{refused};
     const std::string_view name = text.substr(0, equals);
     const auto place = NamedPlace(name);
-    if (!place) throw Refusal{refused};
-    const CheckedName* checked = place->first;
+    LabelledCell label = place ? std::nullopt : LabelNamed(name);
+    if (!place && !label) throw Refusal{refused};
+    const CheckedName* checked = place ? place->first : &kCellName;
     const auto value = ExpectedValue(text.substr(equals + 1));
     if (!value || *value < checked->low || *value > checked->high)
         throw Refusal{"неправильное значение в " + std::string(inKind) + " " + Quoted(text) + ": для " +
                       std::string(name) + " допустимы числа от " + std::to_string(checked->low) + " до " +
                       std::to_string(checked->high)};
-    return C{checked->what, place->second, static_cast<std::int32_t>(*value), std::string(text)};
+    return C{checked->what, place ? place->second : std::uint8_t{0}, static_cast<std::int32_t>(*value),
+             std::string(text), std::move(label)};
 }
 
 ExpectCommand Expectation(std::string_view text) {
@@ -125,13 +139,24 @@ SetCommand Setting(std::string_view text) {
     return Assignment<SetCommand>(text, "установка", "установке");
 }
 
+// The cell of watch: its number or a label.
+WatchCommand WatchTarget(std::string_view text) {
+    if (IsDecimal(text)) return {Cell(text, "наблюдаемая")};
+    if (LabelledCell label = LabelNamed(text)) return {0, std::move(label)};
+    throw Refusal{"неправильная наблюдаемая ячейка " + Quoted(text) +
+                  ": нужно число от 0 до 255 или метка программы"};
+}
+
 BackToWriteCommand WriteTargetOf(std::string_view text) {
     const auto place = NamedPlace(text);
+    if (!place)
+        if (LabelledCell label = LabelNamed(text)) return {Checked::kCell, 0, std::move(label)};
     const Checked what = place ? place->first->what : Checked::kC;
     if (what == Checked::kCell || what == Checked::kR1 || what == Checked::kR2 || what == Checked::kRP)
         return {what, place->second};
     if (place && what < Checked::kRP) throw Refusal{RegisterWithoutWriterText(text)};
-    throw Refusal{"неправильная цель " + Quoted(text) + ": нужна ячейка M0..M255 или регистр R1, R2, RP"};
+    throw Refusal{"неправильная цель " + Quoted(text) +
+                  ": нужна ячейка M0..M255, метка программы или регистр R1, R2, RP"};
 }
 
 class Parser : ArgumentCursor {
@@ -212,8 +237,7 @@ private:
             return UntilCommand{StopCell(Required("команде until не хватает номера ячейки"))};
         if (name == "expect") return Expectation(Required("команде expect не хватает проверки ЧТО=ЗНАЧЕНИЕ"));
         if (name == "set") return Setting(Required("команде set не хватает установки ЧТО=ЗНАЧЕНИЕ"));
-        if (name == "watch")
-            return WatchCommand{Cell(Required("команде watch не хватает номера ячейки"), "наблюдаемая")};
+        if (name == "watch") return WatchTarget(Required("команде watch не хватает номера ячейки"));
         if (name == "back-to-write")
             return WriteTargetOf(Required("команде back-to-write не хватает ячейки или регистра"));
         if (name.starts_with("-"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "core/machine/instruction_cycle.h"
 #include "core/support/argument_kit.h"
+#include "core/task/task.h"
 
 namespace vorn {
 
@@ -48,14 +50,20 @@ struct UntilCommand {
     bool operator==(const UntilCommand&) const = default;
 };
 
+// A cell named by a label of the program (SUM, ARRAY+2): which cell it is
+// is known only once the program is loaded. None where a cell is named by
+// its number.
+using LabelledCell = std::optional<TaskPlace>;
+
 // What an expectation checks: a register (in the order of RegisterName), a
 // flag (in the order of kFlags) or a cell.
 enum class Checked { kRA, kPC, kSAK, kRS, kRK, kR1, kR2, kRP, kC, kZ, kS, kCell };
 struct ExpectCommand {
     Checked what = Checked::kR1;
-    std::uint8_t cell = 0;   // the cell, for kCell
-    std::int32_t value = 0;  // within what the register, flag or cell can hold
-    std::string text;        // the argument as written, WHAT=VALUE
+    std::uint8_t cell = 0;              // the cell, for kCell
+    std::int32_t value = 0;             // within what the register, flag or cell can hold
+    std::string text;                   // the argument as written, WHAT=VALUE
+    LabelledCell label = std::nullopt;  // for kCell: the label that names the cell instead of cell
     bool operator==(const ExpectCommand&) const = default;
 };
 
@@ -66,10 +74,12 @@ struct SetCommand {
     std::uint8_t cell = 0;
     std::int32_t value = 0;
     std::string text;
+    LabelledCell label = std::nullopt;
     bool operator==(const SetCommand&) const = default;
 };
 struct WatchCommand {
     std::uint8_t cell = 0;
+    LabelledCell label = std::nullopt;
     bool operator==(const WatchCommand&) const = default;
 };
 // Back to the last writer of a cell, or of R1, R2 or RP (what as in
@@ -77,6 +87,7 @@ struct WatchCommand {
 struct BackToWriteCommand {
     Checked what = Checked::kCell;
     std::uint8_t cell = 0;
+    LabelledCell label = std::nullopt;
     bool operator==(const BackToWriteCommand&) const = default;
 };
 

@@ -19,6 +19,8 @@
 #include "core/asm/test_file_writer.h"
 #include "core/emulator/emulator.h"
 #include "core/support/overloaded.h"
+#include "core/task/task_place.h"
+#include "core/task/task_program.h"
 #include "core/text/debugging_text.h"
 #include "core/text/message_text.h"
 
@@ -119,6 +121,8 @@ private:
             [](bool) {},
             [] {},
         };
+        loaded_ = load.file;
+        labels_.reset();
         if (IsSourceName(load.file)) {
             if (auto failure = LoadSource(load.file, hooks)) return failure;
         } else {
@@ -139,6 +143,7 @@ private:
         const SourceAssembly assembly = AssembleSourceFile(file, keep);
         if (assembly.program) {
             emulator_.LoadText(TestFileText(*assembly.program), hooks);
+            labels_ = assembly.program->labels;
             return std::nullopt;
         }
         if (assembly.errorCount > lines.size())
@@ -183,22 +188,72 @@ private:
         return std::nullopt;
     }
 
+    // The cell a command names by its number or by a label, the labels read
+    // when a command first needs them: from the source loaded, or from what
+    // the assembler wrote beside the test file loaded. None, with the reason
+    // in problem, for a label the program lacks.
+    std::optional<std::uint8_t> CellOf(std::uint8_t cell, const LabelledCell& label, std::string& problem) {
+        if (!label) return cell;
+        if (!labels_)
+            labels_ = loaded_.empty() ? std::vector<ProgramLabel>{} : ProgramFromFile(loaded_).labels;
+        return PlaceCell(*label, *labels_, problem);
+    }
+
     Outcome Do(const ExpectCommand& expect) {
-        const std::int32_t actual = Actual(expect);
+        FailedExpectation failure{expect.text.substr(0, expect.text.find('=')),
+                                  std::nullopt,
+                                  ExpectedAsActual(expect),
+                                  std::nullopt,
+                                  {}};
+        std::string problem;
+        if (expect.what == Checked::kCell) {
+            failure.cell = CellOf(expect.cell, expect.label, problem);
+            if (!failure.cell)
+                return Failed(std::move(failure), UnresolvedExpectationText(expect.text, problem));
+        }
+        const std::int32_t actual = Actual(expect, failure.cell.value_or(0));
         const bool word = expect.value < 0 || expect.value > 255;
         if (word ? ((actual ^ expect.value) & 0xFFFF) == 0 : actual == expect.value) return std::nullopt;
-        ++summary_.failedExpectations;
+        failure.actual = actual;
         const std::string_view written = std::string_view(expect.text).substr(expect.text.find('=') + 1);
-        Message(FailedExpectationText(expect.text, actual,
-                                      written.starts_with("0") || written.starts_with("-0")));
+        return Failed(std::move(failure),
+                      FailedExpectationText(expect.text, actual,
+                                            written.starts_with("0") || written.starts_with("-0")));
+    }
+
+    // A failed expectation is counted and said on err; the commands go on.
+    Outcome Failed(FailedExpectation failure, std::string message) {
+        ++summary_.failedExpectations;
+        Message(message);
+        failure.message = std::move(message);
+        summary_.failures.push_back(std::move(failure));
         return std::nullopt;
+    }
+
+    // The value expected in the form the actual value takes: a word signed
+    // where its place holds signed words (cells, R1 and R2), else unsigned.
+    static std::int32_t ExpectedAsActual(const ExpectCommand& expect) {
+        const auto what = static_cast<std::size_t>(expect.what);
+        const bool isSigned =
+            expect.what == Checked::kCell || (what < kRegisterCount && kRegisters[what].isSigned);
+        const auto pattern = static_cast<std::uint16_t>(expect.value);
+        return isSigned ? static_cast<std::int16_t>(pattern) : pattern;
+    }
+
+    // A label that names no cell ends the commands, as a failed operation does.
+    static Failure Unresolved(std::string_view command, std::string_view argument,
+                              const std::string& problem) {
+        return Failure{ExitStatus::kOperationError, UnresolvedArgumentText(command, argument, problem)};
     }
 
     Outcome Do(const SetCommand& set) {
         const auto pattern = static_cast<std::uint16_t>(set.value);
         const auto what = static_cast<std::size_t>(set.what);
         if (set.what == Checked::kCell) {
-            emulator_.SetCell(set.cell, static_cast<Word>(pattern));
+            std::string problem;
+            const auto cell = CellOf(set.cell, set.label, problem);
+            if (!cell) return Unresolved("set", set.text, problem);
+            emulator_.SetCell(*cell, static_cast<Word>(pattern));
         } else if (what >= kRegisterCount) {
             const std::uint8_t bit = kFlags[what - kRegisterCount].bit;
             const std::uint8_t rp = State().RP;
@@ -210,17 +265,23 @@ private:
     }
 
     Outcome Do(const WatchCommand& watch) {
-        emulator_.SetWatchpoint(watch.cell, true);
+        std::string problem;
+        const auto cell = CellOf(watch.cell, watch.label, problem);
+        if (!cell) return Unresolved("watch", watch.label->text, problem);
+        emulator_.SetWatchpoint(*cell, true);
         return std::nullopt;
     }
 
     Outcome Do(const BackToWriteCommand& back) {
+        std::string problem;
+        const auto cell = CellOf(back.cell, back.label, problem);
+        if (!cell) return Unresolved("back-to-write", back.label->text, problem);
         const WriteTarget target = back.what == Checked::kCell
-                                       ? WriteTarget::Cell(back.cell)
+                                       ? WriteTarget::Cell(*cell)
                                        : WriteTarget::Register(static_cast<RegisterName>(back.what));
         if (emulator_.BackToWrite(target)) return std::nullopt;
         return Failure{ExitStatus::kOperationError, back.what == Checked::kCell
-                                                        ? NoCellWriterText(back.cell)
+                                                        ? NoCellWriterText(*cell)
                                                         : NoRegisterWriterText(CheckedName(back.what))};
     }
 
@@ -236,10 +297,10 @@ private:
                   static_cast<int>(Checked::kC) == kRegisterCount &&
                   static_cast<std::size_t>(Checked::kCell) == kRegisterCount + kFlags.size());
 
-    std::int32_t Actual(const ExpectCommand& expect) const {
+    std::int32_t Actual(const ExpectCommand& expect, std::uint8_t cell) const {
         const MachineState& s = State();
         const auto what = static_cast<std::size_t>(expect.what);
-        if (expect.what == Checked::kCell) return s.Memory[expect.cell];
+        if (expect.what == Checked::kCell) return s.Memory[cell];
         if (what >= kRegisterCount) return (s.RP & kFlags[what - kRegisterCount].bit) != 0;
         return RegisterValue(RegistersOf(s), static_cast<RegisterName>(what));
     }
@@ -274,6 +335,8 @@ private:
     Printing printing_;
     const StepObserver* trace_;
     DumpSummary summary_;
+    std::string loaded_;                               // the file loaded last
+    std::optional<std::vector<ProgramLabel>> labels_;  // its labels, once a command needed them
 };
 
 // Where the trace goes, when there is one: stdout, in order with the rest

@@ -89,6 +89,41 @@ void Field(std::string& out, std::string_view name, std::int64_t value) {
     out += ',';
 }
 
+// The names and messages of expectations are the runner's own texts and
+// names of the letters, digits and signs a place is written with: none needs
+// escaping.
+void AppendSafeString(std::string& out, std::string_view name, std::string_view text) {
+    out += '"';
+    out += name;
+    out += "\":\"";
+    out += text;
+    out += "\",";
+}
+
+template <class T>
+void OptionalField(std::string& out, std::string_view name, const std::optional<T>& value) {
+    if (value)
+        Field(out, name, *value);
+    else
+        (((out += '"') += name) += "\":null,");
+}
+
+void AppendFailures(std::string& out, const std::vector<FailedExpectation>& failures) {
+    out += "\"failures\":[";
+    for (const FailedExpectation& failure : failures) {
+        out += '{';
+        AppendSafeString(out, "what", failure.what);
+        OptionalField(out, "cell", failure.cell);
+        Field(out, "expected", failure.expected);
+        OptionalField(out, "actual", failure.actual);
+        AppendSafeString(out, "message", failure.message);
+        out.back() = '}';
+        out += ',';
+    }
+    if (!failures.empty()) out.pop_back();
+    out += "],";
+}
+
 }  // namespace
 
 void AppendJsonDump(std::string& out, const MachineState& state, const DumpSummary& summary) {
@@ -120,6 +155,7 @@ void AppendJsonDump(std::string& out, const MachineState& state, const DumpSumma
     }
     out += "],";
     Field(out, "failed_expectations", static_cast<std::int64_t>(summary.failedExpectations));
+    AppendFailures(out, summary.failures);
     out += "\"status\":";
     out += std::to_string(summary.status);
     out += "}\n";

@@ -25,6 +25,15 @@ struct WatchHit {
     std::uint8_t writer = 0;
 };
 
+// An expectation that did not hold.
+struct FailedExpectation {
+    std::string what;                  // the register, flag, cell or label as written (R1, M32, SUM+1)
+    std::optional<std::uint8_t> cell;  // the cell checked; none for a register or flag, or an unknown label
+    std::int32_t expected = 0;  // in the form of actual: a word signed where its place holds signed words
+    std::optional<std::int32_t> actual;  // none when a label named no cell
+    std::string message;                 // the line the runner printed for it
+};
+
 // What vorn-cli's JSON dump tells beside the state.
 struct DumpSummary {
     std::optional<RunStop> lastStop;               // how the last run or until ended; none before one
@@ -33,6 +42,7 @@ struct DumpSummary {
     std::uint64_t executed = 0;                    // instructions executed by all commands
     std::vector<std::vector<std::uint8_t>> found;  // the cells of each find, in order
     std::uint64_t failedExpectations = 0;
+    std::vector<FailedExpectation> failures;  // each failed expectation, in order
     int status = 0;
 };
 
@@ -42,8 +52,9 @@ struct DumpSummary {
 // executed a halt), "stop" ("halt", "step-limit", "breakpoint", "cell",
 // "watch" or null), "watch" (the cell and the writer's address, or null),
 // "statistics" (of the last run: "instructions" and "operations", a count
-// for each mnemonic; or null), "executed", "found", "failed_expectations"
-// and "status".
+// for each mnemonic; or null), "executed", "found", "failed_expectations",
+// "failures" (each failed expectation: "what", "cell", "expected", "actual"
+// and "message") and "status".
 void AppendJsonDump(std::string& out, const MachineState& state, const DumpSummary& summary);
 
 }  // namespace vorn

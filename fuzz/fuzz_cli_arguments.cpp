@@ -49,6 +49,8 @@ void CheckCommand(const Command& command) {
                 const std::int32_t high = flag ? 1 : expect.what == Checked::kRP ? 7 : byte ? 255 : 65535;
                 Require(expect.value >= low && expect.value <= high, "an expected value out of range");
                 Require(expect.what == Checked::kCell || expect.cell == 0, "a cell for a register");
+                Require(!expect.label || (expect.what == Checked::kCell && expect.cell == 0),
+                        "a label for a register, or beside a cell's number");
                 Require(expect.text.find('=') != std::string::npos, "an expectation without its =");
             },
             [](const auto&) {},
@@ -58,6 +60,7 @@ void CheckCommand(const Command& command) {
 
 // How back-to-write names what it goes back to.
 std::string WriteTarget(const BackToWriteCommand& c) {
+    if (c.label) return c.label->text;
     if (c.what == Checked::kCell) return "M" + std::to_string(c.cell);
     return c.what == Checked::kR1 ? "R1" : c.what == Checked::kR2 ? "R2" : "RP";
 }
@@ -78,44 +81,45 @@ std::vector<std::string> Written(const Invocation& invocation) {
         args.emplace_back("--");
     }
     for (const Command& command : invocation.commands) {
-        std::visit(Overloaded{
-                       [&](const LoadCommand& c) {
-                           args.insert(args.end(), {"load", c.file});
-                       },
-                       [&](const RunCommand&) { args.emplace_back("run"); },
-                       [&](const StepCommand& c) {
-                           args.insert(args.end(), {"step", std::to_string(c.count)});
-                       },
-                       [&](const FindCommand& c) {
-                           args.insert(args.end(),
-                                       {"find", std::to_string(c.base), c.text, std::to_string(c.start)});
-                       },
-                       [&](const DisasmCommand& c) {
-                           args.insert(args.end(), {"disasm", std::to_string(c.from), std::to_string(c.to)});
-                       },
-                       [&](const BackCommand& c) {
-                           args.insert(args.end(), {"back", std::to_string(c.count)});
-                       },
-                       [&](const BreakCommand& c) {
-                           args.insert(args.end(), {"break", std::to_string(c.cell)});
-                       },
-                       [&](const UntilCommand& c) {
-                           args.insert(args.end(), {"until", std::to_string(c.cell)});
-                       },
-                       [&](const ExpectCommand& c) {
-                           args.insert(args.end(), {"expect", c.text});
-                       },
-                       [&](const SetCommand& c) {
-                           args.insert(args.end(), {"set", c.text});
-                       },
-                       [&](const WatchCommand& c) {
-                           args.insert(args.end(), {"watch", std::to_string(c.cell)});
-                       },
-                       [&](const BackToWriteCommand& c) {
-                           args.insert(args.end(), {"back-to-write", WriteTarget(c)});
-                       },
-                   },
-                   command);
+        std::visit(
+            Overloaded{
+                [&](const LoadCommand& c) {
+                    args.insert(args.end(), {"load", c.file});
+                },
+                [&](const RunCommand&) { args.emplace_back("run"); },
+                [&](const StepCommand& c) {
+                    args.insert(args.end(), {"step", std::to_string(c.count)});
+                },
+                [&](const FindCommand& c) {
+                    args.insert(args.end(),
+                                {"find", std::to_string(c.base), c.text, std::to_string(c.start)});
+                },
+                [&](const DisasmCommand& c) {
+                    args.insert(args.end(), {"disasm", std::to_string(c.from), std::to_string(c.to)});
+                },
+                [&](const BackCommand& c) {
+                    args.insert(args.end(), {"back", std::to_string(c.count)});
+                },
+                [&](const BreakCommand& c) {
+                    args.insert(args.end(), {"break", std::to_string(c.cell)});
+                },
+                [&](const UntilCommand& c) {
+                    args.insert(args.end(), {"until", std::to_string(c.cell)});
+                },
+                [&](const ExpectCommand& c) {
+                    args.insert(args.end(), {"expect", c.text});
+                },
+                [&](const SetCommand& c) {
+                    args.insert(args.end(), {"set", c.text});
+                },
+                [&](const WatchCommand& c) {
+                    args.insert(args.end(), {"watch", c.label ? c.label->text : std::to_string(c.cell)});
+                },
+                [&](const BackToWriteCommand& c) {
+                    args.insert(args.end(), {"back-to-write", WriteTarget(c)});
+                },
+            },
+            command);
     }
     return args;
 }

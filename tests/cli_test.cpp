@@ -21,6 +21,9 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_runner.h"
 #include "cli/valid_utf8_stream.h"
+#include "core/asm/assembler.h"
+#include "core/asm/debug_info.h"
+#include "core/asm/test_file_writer.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 
@@ -199,15 +202,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The debugging commands and options.
         Args{"back", "0"}, Args{"break"}, Args{"break", "256"}, Args{"break", "-1"}, Args{"until"},
         Args{"until", "x"}, Args{"expect"}, Args{"expect", "R1"}, Args{"expect", "R1="}, Args{"expect", "=5"},
-        Args{"expect", "R3=1"}, Args{"expect", "r1=1"}, Args{"expect", "M=1"}, Args{"expect", "M256=1"},
-        Args{"expect", "M-1=1"}, Args{"expect", "R1=65536"}, Args{"expect", "R1=-32769"},
-        Args{"expect", "RA=256"}, Args{"expect", "RA=-1"}, Args{"expect", "RP=8"}, Args{"expect", "C=2"},
-        Args{"expect", "R1=08"}, Args{"expect", "R1=1x"}, Args{"expect", "R1=--1"},
-        Args{"expect", "R1=" + std::string(20, '9')}, Args{"--trace="}, Args{"--trace=f", "--traces", "run"},
-        Args{"--each"}, Args{"--each", "a.dat"}, Args{"--each", "a.dat", "run"}, Args{"--each", "--", "run"},
-        Args{"--json"}, Args{"run", "--json"}, Args{"set"}, Args{"set", "R1"}, Args{"set", "R3=1"},
-        Args{"set", "RA=256"}, Args{"set", "C=2"}, Args{"set", "M256=0"}, Args{"watch"}, Args{"watch", "256"},
-        Args{"watch", "M20"}, Args{"back-to-write"}, Args{"back-to-write", "M256"},
+        Args{"expect", "r1=1"}, Args{"expect", "c=1"}, Args{"expect", "m40=1"}, Args{"expect", "SUM+256=1"},
+        Args{"expect", "M=1"}, Args{"expect", "M256=1"}, Args{"expect", "M-1=1"}, Args{"expect", "R1=65536"},
+        Args{"expect", "R1=-32769"}, Args{"expect", "RA=256"}, Args{"expect", "RA=-1"},
+        Args{"expect", "RP=8"}, Args{"expect", "C=2"}, Args{"expect", "R1=08"}, Args{"expect", "R1=1x"},
+        Args{"expect", "R1=--1"}, Args{"expect", "R1=" + std::string(20, '9')}, Args{"--trace="},
+        Args{"--trace=f", "--traces", "run"}, Args{"--each"}, Args{"--each", "a.dat"},
+        Args{"--each", "a.dat", "run"}, Args{"--each", "--", "run"}, Args{"--json"}, Args{"run", "--json"},
+        Args{"set"}, Args{"set", "R1"}, Args{"set", "r3!=1"}, Args{"set", "RA=256"}, Args{"set", "C=2"},
+        Args{"set", "M256=0"}, Args{"watch"}, Args{"watch", "256"}, Args{"watch", "M20"}, Args{"watch", "z"},
+        Args{"watch", "SUM+"}, Args{"back-to-write"}, Args{"back-to-write", "M256"},
         Args{"back-to-write", "21"}, Args{"back-to-write", "C"}, Args{"back-to-write", "r1"}));
 
 // The registers that every instruction changes are refused with a reason.
@@ -546,6 +550,108 @@ TEST_F(CliTest, SetWatchAndBackToWrite) {
         << json.out;
 }
 
+// The counter as a source, with labels; Z and M5 are labels too, and lose to
+// the flag and the cell of the same names.
+constexpr const char* kLabelledCounter =
+    ".START LOOP\n.ORG 10\nLOOP: ADD R1, ONE\nST R1, COUNT\nJMP LOOP\n.ORG 20\nONE: .WORD 1\n"
+    "COUNT: .WORD 0\nZ: .WORD 0\nM5: .WORD 7\n";
+
+// The programs whose labels are known: the source itself, a test file with
+// the assembler's debug information beside it, and one with its source
+// beside it; and a test file with neither.
+struct LabelledFiles {
+    std::vector<std::string> known;
+    std::string bare;
+};
+
+LabelledFiles WriteLabelledCounter(const test_support::TempFolder& folder) {
+    const AssemblyResult assembled = Assemble(kLabelledCounter, [](const SourceError&) {});
+    const std::string test = TestFileText(*assembled.program);
+    const std::string debug = DebugInfoText(DebugInfoOf(*assembled.program, "counter.vasm"));
+    folder.Write("beside.vasm", kLabelledCounter);
+    folder.Write("debug.vdbg", debug);
+    return {{folder.Write("counter.vasm", kLabelledCounter).string(),
+             folder.Write("debug.dat", test).string(), folder.Write("beside.dat", test).string()},
+            folder.Write("bare.dat", test).string()};
+}
+
+// expect, set, watch and back-to-write take a label where a cell stands;
+// a label the program lacks fails the expectation, and ends the commands
+// with status 1 for the others.
+TEST_F(CliTest, LabelsNameCellsWhenTheProgramsLabelsAreKnown) {
+    const LabelledFiles files = WriteLabelledCounter(folder_);
+    const std::string watched = "Остановлено после записи в ячейку 15 (21) командой из ячейки 0B (11).\n";
+    const CounterCase cases[] = {
+        {{"set", "ONE=3", "step", "2", "expect", "COUNT=3", "expect", "count=3", "expect", "ONE+1=3",
+          "expect", "COUNT-1=3"},
+         0,
+         "",
+         "SAK(10)=12; SAK(16)=0C; SAK(2)=00001100"},
+        {{"set", "Z=1", "expect", "RP=2", "expect", "M22=0", "expect", "M5=0"},
+         0,
+         "",
+         "SAK(10)=10; SAK(16)=0A; SAK(2)=00001010"},
+        {{"watch", "COUNT", "run", "expect", "M21=1"}, 0, watched, "SAK(10)=12; SAK(16)=0C; SAK(2)=00001100"},
+        {{"step", "30", "back-to-write", "COUNT", "expect", "R1=10"},
+         0,
+         "",
+         "SAK(10)=11; SAK(16)=0B; SAK(2)=00001011"},
+        {{"expect", "SUM=1", "expect", "R1=0", "step"},
+         5,
+         "Не выполнено ожидание SUM=1: в программе нет метки «SUM»\n",
+         "SAK(10)=11; SAK(16)=0B; SAK(2)=00001011"},
+        {{"set", "SUM=1", "step"},
+         1,
+         "Команда set SUM=1 не выполнена: в программе нет метки «SUM»\n",
+         "SAK(10)=10; SAK(16)=0A; SAK(2)=00001010"},
+        {{"watch", "SUM", "step"},
+         1,
+         "Команда watch SUM не выполнена: в программе нет метки «SUM»\n",
+         "SAK(10)=10; SAK(16)=0A; SAK(2)=00001010"},
+        {{"back-to-write", "COUNT+250"},
+         1,
+         "Команда back-to-write COUNT+250 не выполнена: «COUNT+250» — ячейка 271, а ячейки бывают от 0 до "
+         "255\n",
+         "SAK(10)=10; SAK(16)=0A; SAK(2)=00001010"},
+    };
+    for (const std::string& file : files.known) {
+        SCOPED_TRACE(file);
+        RunOnTheCounter(file, cases);
+    }
+    const Result bare = RunInProcess({"load", files.bare, "expect", "COUNT=0"});
+    EXPECT_EQ(bare.status, 5);
+    EXPECT_EQ(bare.err,
+              "Не выполнено ожидание COUNT=0: метка «COUNT» неизвестна: у программы нет меток (нужен её "
+              "исходный текст .vasm или файл меток .vdbg рядом с тестовым файлом)\n");
+    // Each load brings its own labels.
+    const Result each =
+        RunInProcess({"--each", files.known[1], files.bare, "--", "set", "COUNT=4", "expect", "M21=4"});
+    EXPECT_EQ(each.out, files.known[1] + "\t0\t0\t0\n" + files.bare + "\t1\t0\t0\n");
+}
+
+// --json lists each failed expectation: what was checked, the expected value
+// in the form of the actual one, the actual value and the message.
+TEST_F(CliTest, JsonListsEachFailedExpectation) {
+    const LabelledFiles files = WriteLabelledCounter(folder_);
+    const Result r =
+        RunInProcess({"--json", "load", files.known[0], "step", "2", "expect", "R1=1", "expect", "R1=65535",
+                      "expect", "RK=-1", "expect", "COUNT=0177776", "expect", "SUM=0", "expect", "Z=1"});
+    EXPECT_EQ(r.status, 5);
+    EXPECT_NE(r.out.find(R"("failed_expectations":5,"failures":[)"
+                         R"({"what":"R1","cell":null,"expected":-1,"actual":1,)"
+                         R"("message":"Не выполнено ожидание R1=65535: фактическое значение 1"},)"
+                         R"({"what":"RK","cell":null,"expected":65535,"actual":8213,)"
+                         R"("message":"Не выполнено ожидание RK=-1: фактическое значение 8213"},)"
+                         R"({"what":"COUNT","cell":21,"expected":-2,"actual":1,)"
+                         R"j("message":"Не выполнено ожидание COUNT=0177776: фактическое значение 1 (01)"},)j"
+                         R"({"what":"SUM","cell":null,"expected":0,"actual":null,)"
+                         R"("message":"Не выполнено ожидание SUM=0: в программе нет метки «SUM»"},)"
+                         R"({"what":"Z","cell":null,"expected":1,"actual":0,)"
+                         R"("message":"Не выполнено ожидание Z=1: фактическое значение 0"}],"status":5})"),
+              std::string::npos)
+        << r.out;
+}
+
 TEST_F(CliTest, ExpectationsOnEveryRegisterAndFlag) {
     // R1 := -3 from cell 30, R2 := 7 from cell 31, R2 := R2 - 7: Z set.
     const std::string file = File("p.dat", "SA 10\n010036\n014037\n044037\n0\nSA 30\n177775\n7\nRA 10\n");
@@ -756,7 +862,7 @@ TEST_F(CliTest, JsonDumpOnEveryStatusThatPrintsADump) {
                         R"("statistics":{"instructions":2,"operations":{"HLT":0,"LD":0,"ST":1,"ADD":1,)"
                         R"("SUB":0,"MUL":0,"DIV":0,"OR":0,"SHR":0,"SHL":0,"CALL":0,"RET":0,"JMP":0,)"
                         R"("JS":0,"JZ":0,"JC":0}},"executed":2,"found":[],)"
-                        R"("failed_expectations":0,"status":0})"
+                        R"("failed_expectations":0,"failures":[],"status":0})"
                         "\n"))
         << r.out;
     EXPECT_EQ(Lines(r.out).size(), 1U);

@@ -57,6 +57,16 @@ std::string FailedExpectationText(std::string_view expectation, std::int32_t act
     return line;
 }
 
+std::string UnresolvedExpectationText(std::string_view expectation, std::string_view problem) {
+    return "Не выполнено ожидание " + std::string(expectation) + ": " + std::string(problem);
+}
+
+std::string UnresolvedArgumentText(std::string_view command, std::string_view argument,
+                                   std::string_view problem) {
+    return "Команда " + std::string(command) + " " + std::string(argument) +
+           " не выполнена: " + std::string(problem);
+}
+
 std::string StepBackRefusedText(std::uint64_t requested, std::uint64_t depth) {
     return "Шаг назад невозможен: запрошено шагов назад " + std::to_string(requested) +
            ", в истории команд " + std::to_string(depth);

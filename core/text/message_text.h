@@ -44,6 +44,13 @@ std::string TraceFileRefusedText(std::string_view fileName);
 // that value in octal too when the expectation was written in octal.
 std::string FailedExpectationText(std::string_view expectation, std::int32_t actual, bool octal);
 
+// An expectation, or another command's argument, that names a cell by a label
+// the program lacks: the expectation (or the command and its argument) and
+// why the label names no cell.
+std::string UnresolvedExpectationText(std::string_view expectation, std::string_view problem);
+std::string UnresolvedArgumentText(std::string_view command, std::string_view argument,
+                                   std::string_view problem);
+
 // Stepping back further than the history reaches: the steps asked for and
 // the instructions the history holds.
 std::string StepBackRefusedText(std::uint64_t requested, std::uint64_t depth);
