@@ -13,6 +13,7 @@
 #include "core/machine/machine_state.h"
 #include "core/text/memory_text.h"
 #include "tests/support/machine_states.h"
+#include "tests/support/waits.h"
 #include "ui/Unit2.h"
 
 using vorn::MachineState;
@@ -66,7 +67,7 @@ private:
     }
     void ShowForm() {
         form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_));
+        QVERIFY(vorn::test_support::WaitForExposed(form_));
     }
 
 private slots:

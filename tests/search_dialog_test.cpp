@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "tests/support/waits.h"
 #include "ui/Unit3.h"
 #include "ui/window_placement.h"
 
@@ -36,7 +37,7 @@ private:
     TForm3::SearchRequest Ask(const std::function<void()>& answer) {
         bool answered = false;
         QTimer::singleShot(0, form_, [&] {
-            answered = QApplication::activeModalWidget() == form_ && QTest::qWaitForWindowActive(form_);
+            answered = QApplication::activeModalWidget() == form_ && vorn::test_support::WaitForActive(form_);
             if (answered) {
                 answer();
             }
@@ -237,7 +238,7 @@ private slots:
         bool focused = false;
         const TForm3::SearchRequest again = Ask([&] {
             selected = Edit1()->selectedText();
-            focused = QTest::qWaitFor([&] { return Edit1()->hasFocus(); });
+            focused = vorn::test_support::WaitUntil([&] { return Edit1()->hasFocus(); });
             QTest::keyClick(Edit1(), Qt::Key_Enter);
         });
         QCOMPARE(selected, QString("ff"));

@@ -128,7 +128,7 @@ private slots:
         Session().Load("SA 8\n010014\n020015\n0\n0\n777\nRA 8\n");
         Session().Control<QPushButton>("Button4")->click();
         Session().Control<QAction>("DebuggerEntry")->trigger();
-        QVERIFY(QTest::qWaitForWindowExposed(&windows.debugger));
+        QVERIFY(vorn::test_support::WaitForExposed(&windows.debugger));
         for (int i = 0; i < 2; ++i) Session().Control<QPushButton>("Button3")->click();
         Session().WriteFile("copy.vasm", kSource);
         if (atStart) {

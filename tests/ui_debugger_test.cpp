@@ -4,6 +4,7 @@
 // commands that stop it.
 #include <QAction>
 #include <QBrush>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -81,12 +82,17 @@ private:
     }
     void ShowDebugger() {
         Entry("DebuggerEntry")->trigger();
-        QVERIFY(QTest::qWaitForWindowExposed(&Debugger()));
+        QVERIFY(vorn::test_support::WaitForExposed(&Debugger()));
     }
     // A double-click as the user makes it: a click, then the second press.
     void DoubleClick(const QPoint& at) {
         QTest::mouseClick(Listing()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(Listing()->viewport(), Qt::LeftButton, {}, at);
+    }
+    // The animated run's next step is due: its timer goes.
+    bool AnimationStepDue() {
+        auto* timer = Form1().findChild<QTimer*>("AnimationTimer");
+        return timer == nullptr || timer->isActive();
     }
     void SetSpeed(int speed) { Debugger().findChild<QSpinBox*>("SpeedEdit")->setValue(speed); }
 
@@ -247,7 +253,7 @@ private slots:
         session_->Load(kCopyProgram);
         ShowDebugger();
         Form2().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&Form2()));
+        QVERIFY(vorn::test_support::WaitForExposed(&Form2()));
         // The load wrote cells 8 to 12 and SAK; cells 10 and 11 kept their 0.
         for (int row : {8, 9, 12}) QVERIFY(GridMarked(row) && ListingMarked(row));
         for (int row : {7, 10, 11, 13}) QVERIFY(!GridMarked(row) && !ListingMarked(row));
@@ -450,13 +456,16 @@ private slots:
             connect(&poll, &QTimer::timeout, this, [&] {
                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                 if (menu == nullptr) return;
+                poll.stop();
                 for (QAction* action : menu->actions()) {
                     if (action->text() == entry) {
                         chosen = true;
                         menu->setActiveAction(action);
                         QTest::keyClick(menu, Qt::Key_Return);
+                        return;
                     }
                 }
+                menu->close();  // no such entry: the test fails at once
             });
             poll.start(5);
             const QRect cell = Listing()->visualRect(Listing()->model()->index(row, 1));
@@ -480,7 +489,7 @@ private slots:
         session_->Load(kCopyProgram);
         ShowDebugger();
         Debugger().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Debugger()));
+        QVERIFY(vorn::test_support::WaitForActive(&Debugger()));
         SelectListingRow(12);
         QTest::keyClick(Listing(), Qt::Key_F8, Qt::ControlModifier);
         QCOMPARE(ListingText(12, 0), kBreakpointMark);
@@ -558,17 +567,34 @@ private slots:
         QVERIFY(GridMarked(13) && ListingMarked(13));
     }
 
+    // The run goes on step by step and never faster than the chosen speed:
+    // the first instruction at once, each next one when its time is due (a
+    // busy machine only makes it slower).
+    void animationStepsAtTheChosenSpeed_data() {
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("counted");  // R1 counts one for every three instructions
+        QTest::addRow("5 a second") << 5 << 2;
+        QTest::addRow("50 a second") << 50 << 6;
+        QTest::addRow("1000 a second") << 1000 << 150;
+    }
+
     void animationStepsAtTheChosenSpeed() {
+        QFETCH(int, speed);
+        QFETCH(int, counted);
         session_->Load(kCountingLoop);
         ShowDebugger();
-        SetSpeed(50);
+        SetSpeed(speed);
+        QElapsedTimer clock;
+        clock.start();
         Entry("AnimateEntry")->trigger();
-        QTest::qWait(500);
+        QTRY_VERIFY(Form1().State().R[0] >= counted);
         Entry("AnimateEntry")->trigger();  // Stop
+        const qint64 elapsed = clock.elapsed();
         QVERIFY(!Animating());
-        // About 25 instructions in half a second: R1 counts one for every three.
-        const int r1 = Form1().State().R[0];
-        QVERIFY2(r1 >= 4 && r1 <= 12, qPrintable(QString::number(r1)));
+        QVERIFY(!AnimationStepDue());
+        const int executed = 3 * Form1().State().R[0] - 2;  // at least
+        QVERIFY2(elapsed >= qint64{executed - 1} * 1000 / speed,
+                 qPrintable(QString("%1 instructions in %2 ms").arg(executed).arg(elapsed)));
         QVERIFY(StopLine().startsWith("Выполнение остановлено."));
     }
 
@@ -606,7 +632,7 @@ private slots:
                 window = &Debugger();
             }
             window->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(window));
+            QVERIFY(vorn::test_support::WaitForActive(window));
             QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
         } else if (command == "N5" || command == "RunToCursorEntry") {
             // A long run goes on under the progress dialog until stopped.
@@ -619,11 +645,7 @@ private slots:
             Entry(command)->trigger();
         }
         QVERIFY(!Animating());
-        QTest::qWait(300);  // no step comes after the command
-        const auto state = Form1().State();
-        QTest::qWait(300);
-        QCOMPARE(int{Form1().State().SAK}, int{state.SAK});
-        QCOMPARE(Form1().State().R, state.R);
+        QVERIFY(!AnimationStepDue());  // no step comes after the command
     }
 
     void closingTheProgramStopsTheAnimation() {
@@ -631,12 +653,10 @@ private slots:
         Form2().show();
         SetSpeed(1000);
         Entry("AnimateEntry")->trigger();
-        QTest::qWait(100);
+        QTRY_VERIFY(Form1().State().R[0] >= 2);  // it is well under way
         Form1().close();
         QVERIFY(!Animating());
-        const int r1 = Form1().State().R[0];
-        QTest::qWait(100);
-        QCOMPARE(int{Form1().State().R[0]}, r1);
+        QVERIFY(!AnimationStepDue());
     }
 };
 

@@ -66,7 +66,7 @@ private slots:
         Form1().findChild<QAction*>("GuideEntry")->trigger();
         QWidget* guide = GuideWindow();
         QVERIFY(guide != nullptr);
-        QVERIFY(QTest::qWaitForWindowActive(guide));
+        QVERIFY(vorn::test_support::WaitForActive(guide));
         QCOMPARE(guide->windowTitle(), QString("Руководство"));
         auto* text = guide->findChild<QTextBrowser*>("GuideText");
         QCOMPARE(text->source(), vorn::GuideWindow::ContentsPage());
@@ -77,7 +77,7 @@ private slots:
         // Shown again, it is the same window; Enter on Закрыть closes it.
         Form1().findChild<QAction*>("GuideEntry")->trigger();
         QCOMPARE(GuideWindow(), guide);
-        QVERIFY(QTest::qWaitForWindowActive(guide));
+        QVERIFY(vorn::test_support::WaitForActive(guide));
         auto* close = guide->findChild<QPushButton*>("CloseButton");
         close->setFocus();
         QTest::keyClick(close, Qt::Key_Return);

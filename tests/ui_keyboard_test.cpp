@@ -65,7 +65,7 @@ void TapAlt() {
 // when a box closes).
 bool Activate(QWidget* window) {
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    return vorn::test_support::WaitForActive(window);
 }
 
 QString FocusName() {
@@ -218,8 +218,7 @@ private slots:
                 closed = !dialog->isVisible();
             });
             Press(Qt::Key_Return);
-            QVERIFY(closed);
-            QTest::qWait(20);
+            QVERIFY(closed);  // and no result box came
             QCOMPARE(Form1().findChild<QMessageBox*>(), nullptr);
         }
     }
@@ -231,7 +230,7 @@ private slots:
         vorn::TForm2& memory = Session().Windows().form2;
         QVERIFY(memory.isVisible());
         memory.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&memory));
+        QVERIFY(vorn::test_support::WaitForActive(&memory));
         QTableView* grid = Session().Grid();
         QCOMPARE(QApplication::focusWidget(), grid);
         Press(Qt::Key_Down);

@@ -429,7 +429,7 @@ private slots:
         QTimer watchdog;
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        watchdog.start(10000);
+        watchdog.start(vorn::test_support::kPatience);
         ThrowingObject thrower;
         QTimer::singleShot(0, this, [&] {
             if (how == "exit") {

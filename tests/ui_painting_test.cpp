@@ -31,7 +31,7 @@ const QString kSakMark = QStringLiteral("\u25B6");
 
 // The part of a window as the screen holds it is the part painted afresh.
 bool ShowsWhatItWouldPaint(QWidget& part) {
-    return QTest::qWaitFor([&] {
+    return vorn::test_support::WaitUntil([&] {
         QWidget* window = part.window();
         const QRect place(part.mapTo(window, QPoint(0, 0)), part.size());
         const QImage shown = window->screen()->grabWindow(window->winId()).toImage().copy(place);
@@ -51,8 +51,8 @@ class UiPaintingTest : public vorn::test_support::SessionTest {
     void ShowBoth() {
         Button("Button4")->click();
         Session().Control<QAction>("DebuggerEntry")->trigger();
-        QVERIFY(QTest::qWaitForWindowExposed(&Windows().form2));
-        QVERIFY(QTest::qWaitForWindowExposed(&Windows().debugger));
+        QVERIFY(vorn::test_support::WaitForExposed(&Windows().form2));
+        QVERIFY(vorn::test_support::WaitForExposed(&Windows().debugger));
     }
     // What a command changes on screen: the memory window whole, the
     // debugger's listings and lines (not its speed slider, which the
@@ -134,7 +134,9 @@ private slots:
     void anAnimatedRunMarksItsLastInstructionThenTheWholeRun() {
         Session().Load(kCountingLoop);
         ShowBoth();
-        Windows().debugger.findChild<QSpinBox*>("SpeedEdit")->setValue(1000);
+        // Ten a second: each slice is one instruction, however late its tick
+        // comes on a busy machine (a faster run catches up several at once).
+        Windows().debugger.findChild<QSpinBox*>("SpeedEdit")->setValue(10);
         QList<bool> wrote21;  // at each slice: the slice wrote cell 21, and the grid marks it
         QList<bool> marked21;
         const vorn::EmulatorEvents& events = Session().Form1().Events();

@@ -147,7 +147,7 @@ private slots:
         constexpr int kSteps = 3000;
         session_->Load(kCountingLoop);
         Control("Button4")->click();
-        QVERIFY(QTest::qWaitForWindowExposed(&session_->Windows().form2));
+        QVERIFY(vorn::test_support::WaitForExposed(&session_->Windows().form2));
         for (int step = 0; step < kSteps; ++step) {
             QWidget* control =
                 step % 2 ? static_cast<QWidget*>(Control<QToolButton>("ToolButton4")) : Control("Button3");
@@ -260,7 +260,7 @@ private slots:
         QTimer watchdog;
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        watchdog.start(20000);
+        watchdog.start(vorn::test_support::kPatience);
         QTimer::singleShot(0, this, [this] { Control("Button2")->click(); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(answers_->Count("Выполнение программы"), 1);

@@ -46,7 +46,7 @@ private:
         Session().WriteFile("double.vtask", kTask);
         Form1().OpenTask("double.vtask");
         QVERIFY(Window() != nullptr);
-        QVERIFY(QTest::qWaitForWindowExposed(Window()));
+        QVERIFY(vorn::test_support::WaitForExposed(Window()));
     }
 
 private slots:

@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,7 +122,7 @@ private slots:
     void assembleKeySavesWritesAndLoads() {
         Session().WriteFile("copy.vasm", kSource);
         vorn::WorkbenchWindow* w = Open("copy.vasm");
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(vorn::test_support::WaitForActive(w));
         QVERIFY(w->windowTitle().startsWith("copy.vasm"));
         Editor(w)->moveCursor(QTextCursor::End);
         QTest::keyClicks(Editor(w), "; end");
@@ -251,7 +250,7 @@ private slots:
     // that says what it does, never its object name.
     void everyControlHasARussianAccessibleName() {
         vorn::WorkbenchWindow* w = Loaded();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(vorn::test_support::WaitForExposed(w));
         const QRegularExpression cyrillic("[А-Яа-яЁё]");
         int checked = 0;
         std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node, int depth) {
@@ -315,11 +314,9 @@ int TypeAndWait(const QString& source) {
         QApplication::processEvents();
     }
     const QString expected = workbench->Editor()->toPlainText();
-    QElapsedTimer waited;
-    waited.start();
-    while (!(vorn::KeptRecoveryText() && vorn::KeptRecoveryText()->text == expected)) {
-        if (waited.elapsed() > 60000) return 1;
-        QTest::qWait(20);
+    if (!vorn::test_support::WaitUntil(
+            [&] { return vorn::KeptRecoveryText() && vorn::KeptRecoveryText()->text == expected; })) {
+        return 1;
     }
     std::printf("kept\n");
     std::fflush(stdout);
@@ -335,10 +332,7 @@ int OfferAndPrint() {
     auto answered = vorn::test_support::AnswerModal<QMessageBox>(
         &polls, "Восстановление", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
     vorn::OfferRecovery(windows.form1);
-    QElapsedTimer waited;
-    waited.start();
-    while (!*answered && waited.elapsed() < 60000) QTest::qWait(20);
-    if (!*answered) return 1;
+    if (!vorn::test_support::WaitUntil([&] { return *answered; })) return 1;
     const QByteArray text = windows.form1.OpenWorkbench()->Editor()->toPlainText().toUtf8();
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
     return 0;

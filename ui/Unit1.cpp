@@ -79,6 +79,7 @@ TForm1::TForm1(QWidget* parent)
              },
              nullptr},
       run_(this),
+      animation_(this),
       popupMenu_(new QMenu(this)) {
     InitToolbarImages();
     ui->setupUi(this);

@@ -13,6 +13,9 @@ constexpr std::int64_t kMostCatchUpMs = 100;
 }  // namespace
 
 ProgramAnimation::ProgramAnimation(QObject* parent) : QObject(parent) {
+    // A child by name, so that a look at the window shows whether a step is due.
+    timer_.setParent(this);
+    timer_.setObjectName(QStringLiteral("AnimationTimer"));
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &ProgramAnimation::Tick);
 }

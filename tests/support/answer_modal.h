@@ -50,6 +50,7 @@
 
 #include "tests/support/modal_answers.h"
 #include "tests/support/program_session.h"
+#include "tests/support/waits.h"
 
 namespace vorn::test_support {
 
@@ -97,12 +98,6 @@ inline void ChooseFile(QFileDialog* dialog, const QString& path) {
     QVERIFY(name != nullptr);
     name->setText(path);
     static_cast<QDialog*>(dialog)->accept();
-}
-
-// Waits for a window to become the active one, as long as a busy machine
-// needs: only a window that never comes makes it fail, after a minute.
-inline bool WaitForActive(QWidget* window) {
-    return QTest::qWaitForWindowActive(window, 60000);
 }
 
 // One test function's program session and the answers it waits to give: made

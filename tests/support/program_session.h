@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "tests/support/modal_answers.h"
+#include "tests/support/waits.h"
 #include "ui/application.h"
 #include "ui/program_windows.h"
 
