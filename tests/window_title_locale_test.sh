@@ -71,11 +71,21 @@ expect_titles() {
     done
 }
 
+# In the sanitizer build, what the system's libraries do on X11 alone (the
+# widget tests run offscreen) is let pass: libxkbcommon-x11 hands strndup
+# names that are not terminated within the length it gives, which strict
+# string checks report although strndup reads no further, and libdbus keeps
+# a buffer to the end of the process.
+echo "interceptor_via_lib:libxkbcommon-x11" >"$work/asan.supp"
+echo "leak:libdbus-1" >"$work/lsan.supp"
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$work/asan.supp
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp
+
 cd "$work"
 "$vorn" 2>"$work/vorn.log" &
 pids+=($!)
 expect_titles "Эмулятор машины Vorn"
-[ -n "$window" ] || exit 1
+[ -n "$window" ] || { echo "--- the program's errors:"; tail -n 40 "$work/vorn.log"; exit 1; }
 # The open dialog: the first entry of the first menu, by keys.
 x11 xdotool windowfocus --sync "$window"
 x11 xdotool key F10 Return
