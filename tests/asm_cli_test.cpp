@@ -319,6 +319,25 @@ TEST(AsmProcess, TheProgramsExitStatuses) {
     }
 }
 
+// Output to a pipe whose reader has gone is a failed write, as on a full
+// disk: said, status 4, not a silent end by SIGPIPE.
+TEST(AsmProcess, AReaderThatHasGoneIsAFailedWrite) {
+    test_support::TempFolder folder;
+    const fs::path errFile = folder.Path() / "stderr";
+    const struct {
+        const char* program;
+        std::string err;
+    } cases[] = {
+        {VORN_ASM_PATH, "vorn-asm: не удалось записать результат\n"},
+        {VORN_CLI_PATH, "Необработанная ошибка: не удалось записать результат\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        EXPECT_EQ(test_support::RunIntoClosedPipe(c.program, {"--help"}, errFile), kSystem);
+        EXPECT_EQ(ReadAll(errFile), c.err);
+    }
+}
+
 // A source too large for memory is said in Russian with status 4 by both
 // programs, not ended by an abort.
 TEST(AsmProcess, ASourceTooLargeForMemoryIsSaid) {

@@ -20,6 +20,9 @@ extern "C" void EndOnSignal(int signal) {
 int main(int argc, char* argv[]) {
     std::ios::sync_with_stdio(false);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, EndOnSignal);
+    // A reader that goes away is a failed write, said and ended with its
+    // status, not a silent end by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     // argc may be 0 when the program is started with an empty argument vector.
     const std::vector<std::string_view> args(argc > 0 ? argv + 1 : argv, argv + argc);
     return vorn::RunAsm(args, std::cout, std::cerr);

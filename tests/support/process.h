@@ -13,6 +13,13 @@ namespace vorn::test_support {
 int RunProcess(const std::string& program, const std::vector<std::string>& args,
                const std::filesystem::path& outFile, const std::filesystem::path& errFile);
 
+// Starts program with args, its stdout a pipe that nobody reads any more (its
+// reading end closed before the start), its stderr going to errFile, and
+// waits for it. Gives its exit status, or -1 as RunProcess does: a program
+// that its first write to stdout ends by SIGPIPE gives -1.
+int RunIntoClosedPipe(const std::string& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& errFile);
+
 struct ProcessResult {
     int status = -1;
     std::string out, err;
