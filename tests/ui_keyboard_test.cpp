@@ -2,6 +2,7 @@
 // order, Enter and Space on the focused push button, the main menu from Alt
 // and F10, the test file list, the open dialog, the word search dialog and its
 // result, the memory grid, the About box and the message boxes.
+#include <QAbstractButton>
 #include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -308,17 +309,22 @@ private slots:
         });
         Form1().ShowOperationError("Ошибка");
         QVERIFY(*warned);
-        auto asked = Answer<QMessageBox>("Необработанная ошибка", [](QMessageBox* box) {
+        QAbstractButton* pressed = nullptr;
+        auto asked = Answer<QMessageBox>("Необработанная ошибка", [&](QMessageBox* box) {
             QVERIFY(Activate(box));
             // Tab moves between Yes and No; Enter presses the one with the focus.
-            for (int stop = 0; stop < 3 && QApplication::focusWidget() != box->button(QMessageBox::No);
-                 ++stop) {
+            QAbstractButton* no = box->button(QMessageBox::No);
+            for (int stop = 0; stop < 3 && QApplication::focusWidget() != no; ++stop) {
                 Press(Qt::Key_Tab);
             }
+            QCOMPARE(QApplication::focusWidget(), no);
             Press(Qt::Key_Return);
+            pressed = box->clickedButton();
+            QCOMPARE(pressed, no);
         });
         Form1().ApplicationException("abc");
         QVERIFY(*asked);
+        QVERIFY(pressed != nullptr);  // No: the program goes on
         QVERIFY(Form1().isVisible());
     }
 };
