@@ -618,6 +618,12 @@ TEST(AssemblerHostileSource, HugeLinesAndManyLines) {
     for (int i = 0; i < 1'000'000; ++i) lines += "?\n";
     EXPECT_EQ(AssembleText(lines).result.errorCount, 1'000'000U);
     EXPECT_TRUE(AssembleText(std::string("HLT ; \0 \x1a", 10)).result.program);
+    // A million errors on one long line: whether it holds a lone CR is
+    // looked at once for the line, not once for each error.
+    std::string names = ".ORG 8\n.WORD Q";
+    for (int i = 0; i < 1'000'000; ++i) names += ",Q";
+    const AssemblyResult unknown = Assemble(names, [](const SourceError&) {});
+    EXPECT_EQ(unknown.errorCount, 1'000'002U);  // every name, and the words past cell 255
 }
 
 // The editors' highlighting names the very mnemonics and directives of the

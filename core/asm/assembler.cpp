@@ -199,6 +199,17 @@ private:
     std::int64_t location_ = 0;
     bool overflowShown_ = false;
     bool loneCrNoted_ = false;
+    // Whether line crLine_ holds a lone CR: each line is looked at once,
+    // however many errors it has.
+    std::size_t crLine_ = 0;
+    bool crInLine_ = false;
+    bool LineHasLoneCr() {
+        if (crLine_ != lineNumber_) {
+            crLine_ = lineNumber_;
+            crInLine_ = HasLoneCr(lexer_.Line());
+        }
+        return crInLine_;
+    }
     std::size_t columnOffset_ = 0;  // ColumnOf, carried on from the line's last error
     std::size_t column_ = 1;
 };
@@ -748,7 +759,7 @@ void Assembly::Error(std::size_t offset, std::string message) {
     column_ += ColumnOf(line.substr(columnOffset_), offset - columnOffset_) - 1;
     columnOffset_ = offset;
     ++errorCount_;
-    if (!loneCrNoted_ && HasLoneCr(line)) {
+    if (!loneCrNoted_ && LineHasLoneCr()) {
         message += kLoneCrNote;
         loneCrNoted_ = true;
     }
