@@ -193,12 +193,12 @@ void BM_EmulatorStepBack(benchmark::State& bench) {
 }
 
 // The dearest step back: from just after a checkpoint, so that the one
-// before is run on 127 instructions; each one is followed by a Step forward
-// again, which the time includes.
+// before is run on all the instructions up to it; each one is followed by a
+// Step forward again, which the time includes.
 void BM_EmulatorStepBackFarthestFromCheckpoint(benchmark::State& bench) {
     Emulator emulator;
     LoadInto(emulator, LoopProgram(32767));
-    emulator.Step(128 * 8594);
+    emulator.Step(ExecutionHistory::kSpacing * 8594);
     for (auto _ : bench) {
         emulator.StepBack();
         emulator.Step();

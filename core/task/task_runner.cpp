@@ -239,8 +239,11 @@ void FillRandomMemory(MemoryArray& memory, std::uint64_t seed) {
         z ^= z >> 31;
         word = static_cast<Word>(static_cast<std::uint16_t>(z));
     }
-    // Every operand without a base cell adds cell 0: it stays 0, as on a
-    // machine just switched on.
+    // Cell 0 stays 0, as on a machine just switched on: no instruction can
+    // write it (a store there writes nothing), and a program that puts no
+    // word there is assembled for the M[0] = 0 that every operand without an
+    // index cell adds. A case that wants another word there gives it with
+    // its memory cells.
     memory[0] = 0;
 }
 
