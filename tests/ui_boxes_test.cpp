@@ -2,11 +2,15 @@
 // successive search results cascaded, a text taller than the screen in a
 // scrolling area, dialogs at the same place every time, and a test file list
 // of thousands of files in one column that scrolls within the screen.
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -46,6 +50,13 @@ class UiBoxesTest : public vorn::test_support::SessionTest {
     Q_OBJECT
 
 private:
+    // Where the keyboard's keys go: to the popup that is up, else to the
+    // widget with the focus.
+    static QWidget* KeyTarget() {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup != nullptr ? popup : QApplication::focusWidget();
+    }
+
     // Word search for `text` in base 8 from cell 0, answered in the dialog.
     void Search(const QString& text) {
         auto asked = Answer<QDialog>("Введите информацию о слове", [text](QDialog* dialog) {
@@ -198,6 +209,53 @@ private slots:
         const QPoint centre = Desktop(Form1()).center();
         QVERIFY((searchPlaces[0].center() - centre).manhattanLength() <= 2);
         QVERIFY((aboutPlaces[0].center() - centre).manhattanLength() <= 2);
+    }
+
+    // A name typed into the open or the assembler dialog and Enter, as a
+    // student does it: the name completer's strip goes with the dialog, and
+    // the main window has the keyboard again, Tab moving its focus.
+    void aTypedNameAndEnterLeaveNoCompleterBehind_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("suffix");
+        QTest::addRow("open") << "N2"
+                              << "Открыть"
+                              << ".dat";
+        QTest::addRow("assembler") << "AssembleEntry"
+                                   << "Ассемблировать и загрузить"
+                                   << ".vasm";
+    }
+
+    void aTypedNameAndEnterLeaveNoCompleterBehind() {
+        QFETCH(QString, entry);
+        QFETCH(QString, title);
+        QFETCH(QString, suffix);
+        for (const char* name : {"sum", "sub"}) {
+            Session().WriteFile(name + suffix,
+                                suffix == ".dat" ? "SA 8\n0\n" : "        .ORG 16\n        HLT\n");
+        }
+        QPointer<QWidget> strip;
+        auto chosen = Answer<QFileDialog>(title, [&](QFileDialog* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QTest::keyClicks(KeyTarget(), "su");
+            QTRY_VERIFY(name->completer()->popup()->isVisible());
+            strip = name->completer()->popup();
+            QTest::keyClicks(KeyTarget(), "m" + suffix);
+            QTest::keyClick(KeyTarget(), Qt::Key_Return);
+            QVERIFY(!dialog->isVisible());
+        });
+        Session().Control<QAction>(entry)->trigger();
+        QVERIFY(*chosen);
+        QVERIFY(Session().Control<QAction>("N5")->isEnabled());  // the file was loaded
+        QVERIFY(!strip.isNull());
+        QVERIFY(!strip->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QVERIFY(vorn::test_support::WaitForActive(&Form1()));
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(KeyTarget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != nullptr);
+        QCOMPARE(QApplication::focusWidget()->window(), &Form1());
+        QVERIFY(QApplication::focusWidget() != before);
     }
 
     // A teacher's folder: 5,000 test files. The list is one column in the

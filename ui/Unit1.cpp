@@ -55,7 +55,7 @@ QString MenuCaption(const std::string& fileName) {
 // with the given filter first and "Все файлы (*)" after it.
 QFileDialog* NewOpenFileDialog(QWidget* parent, const QString& caption, const QString& objectName,
                                const QString& filter) {
-    auto* dialog = new QFileDialog(parent, caption);
+    auto* dialog = new CompleterClosingFileDialog(parent, caption);
     dialog->setObjectName(objectName);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);

@@ -1,10 +1,13 @@
 #include "ui/file_dialog_look.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTreeView>
 
@@ -71,6 +74,21 @@ void UseRussianFileTexts(QFileDialog& dialog) {
     fit(kSizeColumn, CoreText(kWidestSizeText));
     fit(kTypeColumn, CoreText(kWidestTypeText));
     fit(kDateColumn, CoreText(kWidestDateText));
+}
+
+void CompleterClosingFileDialog::done(int result) {
+    const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QWidget* strip = name != nullptr && name->completer() != nullptr ? name->completer()->popup() : nullptr;
+    const bool stripShown = strip != nullptr && strip->isVisible();
+    if (stripShown) {
+        strip->hide();
+    }
+    QFileDialog::done(result);
+    // The strip had the keyboard, so closing the dialog gives it to no
+    // window: it goes back to the window that opened the dialog.
+    if (stripShown && parentWidget() != nullptr) {
+        parentWidget()->window()->activateWindow();
+    }
 }
 
 }  // namespace vorn

@@ -1,6 +1,6 @@
 #pragma once
 
-class QFileDialog;
+#include <QFileDialog>
 
 namespace vorn {
 
@@ -8,5 +8,18 @@ namespace vorn {
 // where the toolkit's own texts stay English, and sizes it and its columns so
 // that every column's header and texts can be read.
 void UseRussianFileTexts(QFileDialog& dialog);
+
+// A file dialog that closes its name completer's strip before it closes
+// itself. A name typed and Enter accept the dialog while the strip is up;
+// left to the toolkit, the strip stays on the screen, takes the next click,
+// and no window gets the keyboard back.
+class CompleterClosingFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void done(int result) override;
+};
 
 }  // namespace vorn
