@@ -50,13 +50,16 @@ function say(text) {
   $('message').textContent = text.replace(messageBreak, '\n');
 }
 
-// The watched cells with their words in decimal.
+// The watched cells, each by its labels when the source names it, with its
+// word in decimal.
 function refreshWatchList() {
   const items = [];
   for (let cell = 0; cell < 256; ++cell) {
     if (!session.isWatchpoint(cell)) continue;
     const item = document.createElement('li');
-    item.textContent = `${session.memoryRow(cell).split('\t')[0]}: ${session.memoryRow(cell).split('\t').at(-1)}`;
+    const row = session.memoryRow(cell).split('\t');
+    const names = session.labelsOfCell(cell);
+    item.textContent = `${names ? `${names} — ` : ''}${row[0]}: ${row.at(-1)}`;
     items.push(item);
   }
   $('watch-list').replaceChildren(...items);

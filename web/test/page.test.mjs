@@ -125,7 +125,7 @@ describe('the page', () => {
   test('a watched cell stops the run after its write, is listed, and back to the write undoes it', async () => {
     const context = await browser.createBrowserContext();
     const page = await openPage(context);
-    await replaceText(page, '.START 10\n.ORG 10\nLD R1, 20\nADD R1, 20\nST R1, 21\nHLT\n.ORG 20\n.WORD 7\n');
+    await replaceText(page, '.START 10\n.ORG 10\nLD R1, 20\nADD R1, 20\nST R1, 21\nHLT\n.ORG 20\n.WORD 7\nSUM: .WORD 0\n');
     await page.click('#assemble');
     await page.waitForFunction(() => !document.querySelector('#watchpoint').disabled);
     await page.click('#memory-rows tr[data-cell="21"]');
@@ -134,7 +134,7 @@ describe('the page', () => {
     await page.click('#run');
     await page.waitForFunction(() => document.querySelector('#message').textContent
       === 'Остановлено после записи в ячейку 15 (21) командой из ячейки 0C (12). Выполнено команд: 3');
-    assert.match(await textOf(page, '#watch-list'), /15 \(21\): 14/);
+    assert.match(await textOf(page, '#watch-list'), /SUM — 15 \(21\): 14/);
     assert.match(await textOf(page, 'tr[data-cell="21"] td'), /◆/);
     await page.click('#memory-rows tr[data-cell="21"]');
     await page.click('#back-to-write');

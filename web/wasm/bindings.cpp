@@ -124,6 +124,9 @@ EMSCRIPTEN_BINDINGS(vorn_page) {
         .function("lineOfCell", emscripten::optional_override([](const PageSession& s, int cell) {
                       return static_cast<int>(s.LineOfCell(static_cast<std::uint8_t>(cell)));
                   }))
+        .function("labelsOfCell", emscripten::optional_override([](const PageSession& s, int cell) {
+                      return s.LabelsOfCell(static_cast<std::uint8_t>(cell));
+                  }))
         .function("memoryRow", emscripten::optional_override([](const PageSession& s, int cell) {
                       return s.MemoryRowLine(static_cast<std::uint8_t>(cell));
                   }))

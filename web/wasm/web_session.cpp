@@ -131,6 +131,17 @@ std::size_t PageSession::LineOfCell(std::uint8_t cell) const {
     return lastProgram_->cells[cell]->line;
 }
 
+std::string PageSession::LabelsOfCell(std::uint8_t cell) const {
+    std::string names;
+    if (!lastProgram_) return names;
+    for (const ProgramLabel& label : lastProgram_->labels) {
+        if (label.cell != cell) continue;
+        if (!names.empty()) names += ", ";
+        names += label.name;
+    }
+    return names;
+}
+
 std::string PageSession::MemoryRowLine(std::uint8_t cell) const {
     std::string line = AddressLabel(cell);
     for (const std::string& column : MemoryRowTexts(emulator_.State().Memory[cell])) {

@@ -75,6 +75,10 @@ public:
     // The source line (1-based) that put the word into a cell, 0 for none.
     std::size_t LineOfCell(std::uint8_t cell) const;
 
+    // The labels of a cell in the last source that assembled, in the order
+    // of their lines and joined by ", "; empty for none.
+    std::string LabelsOfCell(std::uint8_t cell) const;
+
     // The nine columns of a memory row, joined by tabs.
     std::string MemoryRowLine(std::uint8_t cell) const;
 
