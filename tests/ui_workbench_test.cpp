@@ -13,7 +13,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -89,7 +88,10 @@ private:
 
 private slots:
     void initTestCase() { vorn::DropRecoveryText(); }
-    void cleanup() { vorn::DropRecoveryText(); }
+    void cleanup() {
+        vorn::DropRecoveryText();
+        EndSession();
+    }
 
     // After a pause in typing every error and warning is marked at its line
     // and column and listed below; a click on the list goes there.
@@ -376,7 +378,6 @@ int main(int argc, char* argv[]) {
                    ? OfferAndPrint()
                    : TypeAndWait(QString::fromLocal8Bit(argv[2]));
     }
-    QStandardPaths::setTestModeEnabled(true);
     vorn::Application app(argc, argv);
     UiWorkbenchTest test;
     return QTest::qExec(&test, argc, argv);

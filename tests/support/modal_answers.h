@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "tests/support/private_home.h"
 
 namespace vorn::test_support {
 
@@ -140,8 +143,11 @@ private:
     // Fails the running test, naming the window, and closes the window so
     // that the test goes on to its end instead of hanging.
     void Fail(QWidget* window, const char* what) {
-        const QString message = QStringLiteral("%1: «%2» (%3)")
-                                    .arg(what, window->windowTitle(), window->metaObject()->className());
+        QString message = QStringLiteral("%1: «%2» (%3)")
+                              .arg(what, window->windowTitle(), window->metaObject()->className());
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
+            message += QStringLiteral(": ") + box->text();
+        }
         faults_.append(window->windowTitle());
         if (QTest::runningTest() && QTest::currentTestFunction() != nullptr) {
             QTest::qFail(qPrintable(message), __FILE__, __LINE__);

@@ -33,18 +33,25 @@ protected:
         return test_support::AnswerEvery<T>(polls_.get(), title, std::move(answer));
     }
 
+    // Drops the test function's answers and session. A derived class whose
+    // own cleanup() hides the one below calls it there.
+    void EndSession() {
+        polls_.reset();
+        session_.reset();
+    }
+
 private slots:
     void init() {
+        // A session left over ends first: it gives the working folder back
+        // to the one it started in.
+        EndSession();
         polls_ = std::make_unique<QObject>();
         session_ = std::make_unique<ProgramSession>();
         QVERIFY(session_->HasFolder());
         QVERIFY(WaitForActive(&session_->Form1()));
     }
 
-    void cleanup() {
-        polls_.reset();
-        session_.reset();
-    }
+    void cleanup() { EndSession(); }
 
 private:
     std::unique_ptr<QObject> polls_;
