@@ -8,6 +8,7 @@
 
 #include "core/task/task_place.h"
 #include "core/text/debugging_text.h"
+#include "core/text/runner_text.h"
 #include "core/text/usage_text.h"
 
 namespace vorn {
@@ -72,6 +73,13 @@ constexpr std::array<CheckedName, kRegisterCount + kFlags.size()> kCheckedNames 
 }();
 constexpr CheckedName kCellName{"M", Checked::kCell, kSmallestWord, 65535};
 
+// Whether s is written as ExpectedValue reads a number, whatever its size.
+bool IsValueNotation(std::string_view s) {
+    if (s.starts_with("-")) s.remove_prefix(1);
+    if (!IsDecimal(s)) return false;
+    return s[0] != '0' || s.find_first_of("89") == std::string_view::npos;
+}
+
 // A decimal number, or an octal one with a leading 0, either with a minus
 // sign before it.
 std::optional<std::int64_t> ExpectedValue(std::string_view s) {
@@ -122,7 +130,9 @@ C Assignment(std::string_view text, std::string_view kind, std::string_view inKi
     LabelledCell label = place ? std::nullopt : LabelNamed(name);
     if (!place && !label) throw Refusal{refused};
     const CheckedName* checked = place ? place->first : &kCellName;
-    const auto value = ExpectedValue(text.substr(equals + 1));
+    const std::string_view written = text.substr(equals + 1);
+    if (!IsValueNotation(written)) throw Refusal{ValueNotationRefusal(inKind, Quoted(text))};
+    const auto value = ExpectedValue(written);
     if (!value || *value < checked->low || *value > checked->high)
         throw Refusal{"неправильное значение в " + std::string(inKind) + " " + Quoted(text) + ": для " +
                       std::string(name) + " допустимы числа от " + std::to_string(checked->low) + " до " +
@@ -170,19 +180,23 @@ public:
             if (option == "--help") return HelpRequest{};
             ParseOption(option, invocation);
         }
-        if (AtEnd() && invocation.eachFiles.empty()) throw Refusal{"не задано ни одной команды"};
+        if (AtEnd() && !invocation.Each()) throw Refusal{"не задано ни одной команды"};
         while (!AtEnd()) invocation.commands.push_back(ParseCommand());
+        CheckEach(invocation);
         // One endless program must not hang a whole batch.
-        if (!invocation.eachFiles.empty() && invocation.maxSteps == kUnbounded)
-            invocation.maxSteps = kEachStepLimit;
+        if (invocation.Each() && invocation.maxSteps == kUnbounded) invocation.maxSteps = kEachStepLimit;
         return invocation;
     }
 
 private:
     // The next argument when it is a decimal number, which only an optional
-    // count or cell can be: no command name is one.
+    // count or cell can be: no command name is one. A negative number is
+    // taken too, so that the count or cell refuses it for what it is rather
+    // than as a misplaced option.
     std::optional<std::string_view> OptionalNumber() {
-        if (AtEnd() || !IsDecimal(Peek())) return std::nullopt;
+        if (AtEnd()) return std::nullopt;
+        const std::string_view next = Peek();
+        if (!IsDecimal(next) && !(next.starts_with("-") && IsDecimal(next.substr(1)))) return std::nullopt;
         return Next();
     }
 
@@ -201,11 +215,27 @@ private:
             if (option.size() == 8) throw Refusal{"параметру --trace= не хватает имени файла"};
             invocation.trace = true;
             invocation.traceFile = option.substr(8);
-        } else if (option == "--each") {
-            ParseEach(invocation);
+        } else if (option == "--each" || option == "--each-from") {
+            if (invocation.Each()) throw Refusal{std::string(kEachTwiceRefusal)};
+            if (option == "--each")
+                ParseEach(invocation);
+            else
+                invocation.eachFrom = Required("параметру --each-from не хватает имени файла со списком");
         } else {
             throw Refusal{"неизвестный параметр " + Quoted(option)};
         }
+    }
+
+    // What --dump and --json ask of --each: a dump only per file, and every
+    // line of the output a JSON object.
+    static void CheckEach(const Invocation& invocation) {
+        if (invocation.dumps && !invocation.Each()) throw Refusal{std::string(kDumpWithoutEachRefusal)};
+        if (!invocation.json || !invocation.Each()) return;
+        if (invocation.trace && invocation.traceFile.empty())
+            throw Refusal{std::string(kJsonEachTraceRefusal)};
+        for (const Command& command : invocation.commands)
+            if (std::holds_alternative<DisasmCommand>(command))
+                throw Refusal{std::string(kJsonEachDisasmRefusal)};
     }
 
     // The files of --each, up to the "--" that ends them.

@@ -106,13 +106,20 @@ inline constexpr std::uint64_t kEachStepLimit = 10'000'000;
 struct Invocation {
     std::uint64_t maxSteps = kUnbounded;  // bound of each run
     std::vector<Command> commands;
-    bool json = false;                   // the dump as one JSON object
-    bool trace = false;                  // one line per executed instruction
-    std::string traceFile;               // where the trace goes; empty: stdout
-    std::vector<std::string> eachFiles;  // --each: the files, one fresh machine each
-    bool dumps = false;                  // --each: a dump after each summary line
+    bool json = false;                    // the dump as one JSON object
+    bool trace = false;                   // one line per executed instruction
+    std::string traceFile;                // where the trace goes; empty: stdout
+    std::vector<std::string> eachFiles;   // --each: the files, one fresh machine each
+    std::optional<std::string> eachFrom;  // --each-from: the file that lists them; "-" standard input
+    bool dumps = false;                   // --each: a dump after each summary line
     bool operator==(const Invocation&) const = default;
+
+    // Whether the commands run once per file.
+    bool Each() const { return !eachFiles.empty() || eachFrom.has_value(); }
 };
+
+// The name of --each-from that stands for standard input.
+inline constexpr std::string_view kStandardInputName = "-";
 
 using ParsedArguments = std::variant<Invocation, HelpRequest, UsageError>;
 

@@ -1,5 +1,7 @@
 #include "cli/cli_runner.h"
 
+#include <iostream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -15,14 +17,18 @@
 #include "cli/valid_utf8_stream.h"
 #include "core/asm/assemble_file.h"
 #include "core/asm/file_output.h"
+#include "core/asm/source_file.h"
 #include "core/asm/source_messages.h"
 #include "core/asm/test_file_writer.h"
 #include "core/emulator/emulator.h"
+#include "core/loader/load_report.h"
 #include "core/support/overloaded.h"
 #include "core/task/task_place.h"
 #include "core/task/task_program.h"
 #include "core/text/debugging_text.h"
 #include "core/text/message_text.h"
+#include "core/text/name_text.h"
+#include "core/text/runner_text.h"
 
 namespace vorn {
 namespace {
@@ -54,9 +60,12 @@ struct Printing {
 // The commands on one emulator, one machine state that starts all zero.
 class Session {
 public:
-    Session(std::uint64_t maxSteps, const Printing& printing, StepObserver* trace)
+    // file: under --each, the file the commands run for.
+    Session(std::uint64_t maxSteps, const Printing& printing, StepObserver* trace,
+            std::optional<std::string> file = std::nullopt)
         : maxSteps_(maxSteps), printing_(printing), trace_(trace) {
         emulator_.SetStepObserver(trace);
+        summary_.file = std::move(file);
     }
 
     // Executes the commands in order up to the first that fails, or up to a
@@ -106,21 +115,17 @@ private:
         }
     }
 
-    void Message(const std::string& line) const { printing_.err << printing_.messagePrefix << line << '\n'; }
+    void Message(const std::string& line) const {
+        printing_.err << printing_.messagePrefix << OnOneLine(line) << '\n';
+    }
 
     static Failure Unhandled(std::string_view message) {
         return Failure{ExitStatus::kUnhandledError, UnhandledErrorLine(message)};
     }
 
     Outcome Do(const LoadCommand& load) {
-        std::string error;
-        const LoaderHooks hooks{
-            [&error](const std::string& text) {
-                if (error.empty()) error = text;
-            },
-            [](bool) {},
-            [] {},
-        };
+        LoadReport report;
+        const LoaderHooks hooks = report.Hooks();
         loaded_ = load.file;
         labels_.reset();
         if (IsSourceName(load.file)) {
@@ -128,8 +133,8 @@ private:
         } else {
             emulator_.Load(load.file, hooks);
         }
-        if (error.empty()) return std::nullopt;
-        return Failure{ExitStatus::kOperationError, error};
+        if (!report.Failed()) return std::nullopt;
+        return Failure{ExitStatus::kOperationError, report.Text()};
     }
 
     // An assembler source is assembled in memory and loaded, nothing written
@@ -153,8 +158,10 @@ private:
         return Failure{ExitStatus::kOperationError, lines.back()};
     }
 
-    // A run stopped at a watchpoint says so on err and succeeds.
-    Outcome Ran(const RunReport& report) {
+    // A run stopped at a watchpoint says so on err and succeeds; one stopped
+    // at the step bound fails with what it did not reach (the halt, or the
+    // cell of until).
+    Outcome Ran(const RunReport& report, std::optional<std::uint8_t> untilCell = std::nullopt) {
         summary_.lastStop = report.stop;
         summary_.executed += report.steps;
         summary_.statistics = emulator_.LastRunStatistics();
@@ -164,12 +171,15 @@ private:
             Message(WatchStopText(report.cell, report.writer));
         }
         if (report.stop != RunStop::kStepBound) return std::nullopt;
-        return Failure{ExitStatus::kStepLimit, StepLimitText(maxSteps_)};
+        return Failure{ExitStatus::kStepLimit,
+                       untilCell ? UntilStepLimitText(maxSteps_, *untilCell) : StepLimitText(maxSteps_)};
     }
 
     Outcome Do(const RunCommand&) { return Ran(emulator_.Run(maxSteps_)); }
 
-    Outcome Do(const UntilCommand& until) { return Ran(emulator_.RunUntil(until.cell, maxSteps_)); }
+    Outcome Do(const UntilCommand& until) {
+        return Ran(emulator_.RunUntil(until.cell, maxSteps_), until.cell);
+    }
 
     Outcome Do(const StepCommand& step) {
         emulator_.Step(step.count);
@@ -368,6 +378,11 @@ public:
         return target_ ? std::make_unique<TraceWriter>(*target_) : nullptr;
     }
 
+    // Under --each, a line before the trace of each file that names it.
+    void Mark(const std::string& file) const {
+        if (target_) target_->Append(TraceFileMark(file));
+    }
+
     // Writes what is left; false when the trace file could not take it all.
     bool Finish() {
         if (!fileOutput_) return true;
@@ -412,25 +427,39 @@ std::vector<Command> CommandsFor(const std::vector<Command>& commands, const std
     return list;
 }
 
+// One file's lines under --each: its summary line, and with --dump the
+// results of find and disasm and the dump; with --json one object instead.
+void AppendEachResult(const Invocation& invocation, const std::string& file, Session& session,
+                      Output& results, Output& out) {
+    const DumpSummary& summary = session.Summary();
+    if (invocation.json) {
+        if (invocation.dumps)
+            session.AppendDump(out.Text());
+        else
+            AppendJsonSummary(out.Text(), summary);
+        return;
+    }
+    out.Append(EscapedName(file) + '\t' + std::to_string(summary.status) + '\t' +
+               std::to_string(summary.executed) + '\t' + std::to_string(summary.failedExpectations) + '\n');
+    if (!invocation.dumps) return;
+    out.Append(results.Text());
+    session.AppendDump(out.Text());
+}
+
 // --each: one fresh machine a file, one summary line each; the exit status
 // is that of the first file that did not end in success.
 ExitStatus ExecuteEach(const Invocation& invocation, Output& out, std::ostream& err, Trace& trace) {
     ExitStatus overall = ExitStatus::kSuccess;
     for (const std::string& file : invocation.eachFiles) {
         Output results(nullptr);
+        trace.Mark(file);
         const auto writer = trace.Writer();
-        Session session(invocation.maxSteps, {results, err, file + ": ", invocation.json}, writer.get());
+        Session session(invocation.maxSteps, {results, err, EscapedName(file) + ": ", invocation.json},
+                        writer.get(), file);
         if (writer) writer->Watch(session.State());
         const ExitStatus status = session.Execute(CommandsFor(invocation.commands, file));
         if (overall == ExitStatus::kSuccess) overall = status;
-        const DumpSummary& summary = session.Summary();
-        out.Append(file + '\t' + std::to_string(static_cast<int>(status)) + '\t' +
-                   std::to_string(summary.executed) + '\t' + std::to_string(summary.failedExpectations) +
-                   '\n');
-        if (invocation.dumps) {
-            out.Append(results.Text());
-            session.AppendDump(out.Text());
-        }
+        AppendEachResult(invocation, file, session, results, out);
     }
     return overall;
 }
@@ -448,7 +477,47 @@ std::optional<std::string> TraceOverLoadedFile(const Invocation& invocation) {
     return std::nullopt;
 }
 
-ExitStatus Execute(const Invocation& invocation, std::ostream& stream, std::ostream& err) {
+// The names that --each-from lists, from its file or standard input; none,
+// with the reason in failure, when the list cannot be read.
+std::optional<std::vector<std::string>> ListedNames(const std::string& list, std::istream& in,
+                                                    std::string& failure) {
+    if (list != kStandardInputName) {
+        const auto text = ReadWholeFile(list, failure);
+        if (!text) return std::nullopt;
+        return NamesOfList(*text);
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad()) {
+        failure = "не удалось прочитать " + std::string(kStandardInputText);
+        return std::nullopt;
+    }
+    return NamesOfList(text);
+}
+
+// The files of --each-from into the invocation; the status to end with when
+// there are none.
+std::optional<ExitStatus> TakeListedNames(Invocation& invocation, std::istream& in, std::ostream& err) {
+    if (!invocation.eachFrom) return std::nullopt;
+    const std::string& list = *invocation.eachFrom;
+    std::string failure;
+    auto names = ListedNames(list, in, failure);
+    if (!names) {
+        err << "vorn-cli: " << failure << '\n';
+        return ExitStatus::kOperationError;
+    }
+    if (names->empty()) {
+        err << "vorn-cli: "
+            << EmptyNameListText(list == kStandardInputName ? std::string(kStandardInputText)
+                                                            : QuotedArgument(EscapedName(list)))
+            << '\n';
+        return ExitStatus::kUsage;
+    }
+    invocation.eachFiles = std::move(*names);
+    return std::nullopt;
+}
+
+ExitStatus Execute(Invocation invocation, std::istream& in, std::ostream& stream, std::ostream& err) {
+    if (const auto status = TakeListedNames(invocation, in, err)) return *status;
     if (const auto file = TraceOverLoadedFile(invocation)) {
         err << "vorn-cli: файл трассировки «" << invocation.traceFile << "» — это загружаемый файл «" << *file
             << "»: трассировка стёрла бы его до загрузки\n";
@@ -484,7 +553,8 @@ ExitStatus Execute(const Invocation& invocation, std::ostream& stream, std::ostr
 
 namespace {
 
-int RunCommands(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+int RunCommands(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+                std::ostream& err) {
     if (IsTaskCheck(args)) return RunTaskCheck(args, out, err);
     const ExitStatus status =
         std::visit(Overloaded{
@@ -496,7 +566,7 @@ int RunCommands(std::span<const std::string_view> args, std::ostream& out, std::
                            err << "vorn-cli: " << refused.reason << "\n\n" << UsageText();
                            return ExitStatus::kUsage;
                        },
-                       [&](const Invocation& invocation) { return Execute(invocation, out, err); },
+                       [&](const Invocation& invocation) { return Execute(invocation, in, out, err); },
                    },
                    ParseArguments(args));
     // Output that did not reach its destination, on a full disk say, is no
@@ -510,10 +580,14 @@ int RunCommands(std::span<const std::string_view> args, std::ostream& out, std::
 
 }  // namespace
 
-int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+int RunCli(std::span<const std::string_view> args, std::istream& in, std::ostream& out, std::ostream& err) {
     // Messages quote arguments, which may be any bytes: they leave as UTF-8.
     ValidUtf8Stream messages(err);
-    return RunCommands(args, out, messages);
+    return RunCommands(args, in, out, messages);
+}
+
+int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    return RunCli(args, std::cin, out, err);
 }
 
 }  // namespace vorn

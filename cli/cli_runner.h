@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -19,6 +20,9 @@ enum class ExitStatus : int {
 // Runs vorn-cli on args (the program name excluded): checks the whole list,
 // executes the commands on one machine state that starts all zero, and
 // writes the results to out and the messages to err. Gives the exit status.
+// Standard input is read only for the list of "--each-from -".
+int RunCli(std::span<const std::string_view> args, std::istream& in, std::ostream& out, std::ostream& err);
+// The same with std::cin as standard input.
 int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
 }  // namespace vorn

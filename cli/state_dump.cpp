@@ -3,6 +3,7 @@
 #include "core/machine/operations.h"
 #include "core/text/instruction_text.h"
 #include "core/text/memory_text.h"
+#include "core/text/name_text.h"
 
 namespace vorn {
 
@@ -124,11 +125,28 @@ void AppendFailures(std::string& out, const std::vector<FailedExpectation>& fail
     out += "],";
 }
 
+// The members that name the file under --each, each followed by a comma.
+void AppendFileMembers(std::string& out, const DumpSummary& summary) {
+    if (!summary.file) return;
+    AppendJsonFileName(out, *summary.file);
+    out += ',';
+}
+
+// The object's last members and its end.
+void AppendOutcome(std::string& out, const DumpSummary& summary) {
+    Field(out, "failed_expectations", static_cast<std::int64_t>(summary.failedExpectations));
+    AppendFailures(out, summary.failures);
+    out += "\"status\":";
+    out += std::to_string(summary.status);
+    out += "}\n";
+}
+
 }  // namespace
 
 void AppendJsonDump(std::string& out, const MachineState& state, const DumpSummary& summary) {
     const RegisterValues registers = RegistersOf(state);
     out += '{';
+    AppendFileMembers(out, summary);
     for (const RegisterInfo& r : kRegisters) Field(out, r.text, RegisterValue(registers, r.name));
     for (const FlagInfo& flag : kFlags) Field(out, flag.text, (state.RP & flag.bit) != 0);
     out += "\"memory\":[";
@@ -154,11 +172,14 @@ void AppendJsonDump(std::string& out, const MachineState& state, const DumpSumma
         out += ']';
     }
     out += "],";
-    Field(out, "failed_expectations", static_cast<std::int64_t>(summary.failedExpectations));
-    AppendFailures(out, summary.failures);
-    out += "\"status\":";
-    out += std::to_string(summary.status);
-    out += "}\n";
+    AppendOutcome(out, summary);
+}
+
+void AppendJsonSummary(std::string& out, const DumpSummary& summary) {
+    out += '{';
+    AppendFileMembers(out, summary);
+    Field(out, "executed", static_cast<std::int64_t>(summary.executed));
+    AppendOutcome(out, summary);
 }
 
 }  // namespace vorn

@@ -44,6 +44,7 @@ struct DumpSummary {
     std::uint64_t failedExpectations = 0;
     std::vector<FailedExpectation> failures;  // each failed expectation, in order
     int status = 0;
+    std::optional<std::string> file;  // under --each: the file the commands ran for
 };
 
 // Appends the state and the summary as one JSON object on one line: the
@@ -54,7 +55,13 @@ struct DumpSummary {
 // "statistics" (of the last run: "instructions" and "operations", a count
 // for each mnemonic; or null), "executed", "found", "failed_expectations",
 // "failures" (each failed expectation: "what", "cell", "expected", "actual"
-// and "message") and "status".
+// and "message") and "status"; under --each the file's name
+// (AppendJsonFileName) first.
 void AppendJsonDump(std::string& out, const MachineState& state, const DumpSummary& summary);
+
+// Appends the summary of one file under --each as one JSON object on one
+// line: the file's name (AppendJsonFileName), "executed",
+// "failed_expectations", "failures" and "status".
+void AppendJsonSummary(std::string& out, const DumpSummary& summary);
 
 }  // namespace vorn

@@ -14,6 +14,7 @@
 #include "core/task/task_reader.h"
 #include "core/task/task_report.h"
 #include "core/text/message_text.h"
+#include "core/text/name_text.h"
 
 namespace vorn {
 namespace {
@@ -115,7 +116,7 @@ void ReportFailures(const std::vector<CheckedSubmission>& checked, std::ostream&
         if (s.result.points != 0 || message.find('\n') == std::string::npos) continue;
         bool program = true;
         for (const CaseResult& r : s.result.cases) program = program && r.message == message;
-        if (program) err << s.file << ": " << message << '\n';
+        if (program) err << EscapedName(s.file) << ": " << message << '\n';
     }
 }
 

@@ -134,7 +134,8 @@ TEST_F(AsmCliTest, AnOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"add.vasm", "taken.dat"}));
     const Result missing = Run({PathOf("missing.vasm")});
     EXPECT_EQ(missing.status, kFailure);
-    EXPECT_EQ(missing.err, "vorn-asm: не удалось открыть файл «" + PathOf("missing.vasm") + "»\n");
+    EXPECT_EQ(missing.err,
+              "vorn-asm: не удалось открыть файл «" + PathOf("missing.vasm") + "»: нет такого файла\n");
 }
 
 TEST_F(AsmCliTest, ListingBesideTheWrittenFile) {
@@ -167,9 +168,15 @@ TEST_F(AsmCliTest, DisassembleAndAssembleAgain) {
     LoadTestFile(after, PathOf("new.dat"), {});
     EXPECT_EQ(before, after);
 
-    const Result refused = Run({"--disassemble", File("broken.dat", "SA 3\n")});
+    // A test file that does not load is named with the line that stopped it.
+    const std::string broken = File("broken.dat", "# заголовок\n10\nSA 3\n");
+    const Result refused = Run({"--disassemble", broken});
     EXPECT_EQ(refused.status, kFailure);
-    EXPECT_EQ(refused.err, "vorn-asm: Неправильный адрес сегмента 3\n");
+    EXPECT_EQ(refused.err, "vorn-asm: " + broken + ":3: Неправильный адрес сегмента 3\n");
+    const Result missing = Run({"--disassemble", PathOf("gone.dat")});
+    EXPECT_EQ(missing.status, kFailure);
+    EXPECT_EQ(missing.err,
+              "vorn-asm: Ошибка открытия файла \"" + PathOf("gone.dat") + "\": нет такого файла\n");
 }
 
 // The output is the input under another name: refused before anything is
@@ -307,7 +314,7 @@ TEST(AsmProcess, TheProgramsExitStatuses) {
     EXPECT_EQ(test_support::RunCaptured(VORN_ASM_PATH, {good}, folder.Path()).status, kSuccess);
     const Result failed = test_support::RunCaptured(VORN_ASM_PATH, {bad}, folder.Path());
     EXPECT_EQ(failed.status, kFailure);
-    EXPECT_EQ(failed.err, bad + ":1:1: неизвестная команда «FOO» (после метки нужно двоеточие)\n");
+    EXPECT_EQ(failed.err, bad + ":1:1: неизвестная команда «FOO»\n");
     const Result help = test_support::RunCaptured(VORN_ASM_PATH, {"--help"}, folder.Path());
     EXPECT_EQ(help.status, kSuccess);
     EXPECT_EQ(help.out, AsmUsageText());

@@ -153,10 +153,12 @@ TEST(SourceFromImage, RandomTestFilesAssembleBack) {
 TEST(LoadImage, AFileThatDoesNotLoadGivesTheLoadersMessage) {
     test_support::TempFolder folder;
     std::string failure;
-    EXPECT_FALSE(LoadImage(folder.Write("bad.dat", "SA 10\n18\n").string(), failure));
-    EXPECT_EQ(failure, "Ошибка в восьмеричном числе 18");
+    const std::string bad = folder.Write("bad.dat", "SA 10\n18\n").string();
+    EXPECT_FALSE(LoadImage(bad, failure));
+    EXPECT_EQ(failure, bad + ":2: Ошибка в восьмеричном числе 18");
     EXPECT_FALSE(LoadImage((folder.Path() / "missing.dat").string(), failure));
-    EXPECT_EQ(failure, "Ошибка открытия файла \"" + (folder.Path() / "missing.dat").string() + "\"");
+    EXPECT_EQ(failure,
+              "Ошибка открытия файла \"" + (folder.Path() / "missing.dat").string() + "\": нет такого файла");
 }
 
 TEST(LoadImage, CellsTheFileWritesAndItsStart) {

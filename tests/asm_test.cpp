@@ -287,7 +287,14 @@ INSTANTIATE_TEST_SUITE_P(
     Source, AssemblerErrors,
     ::testing::Values(
         ErrorCase{"FOO R1, 5", 1, 1, "неизвестная команда «FOO»"},
-        ErrorCase{".ORG 8\nLOOP\n", 2, 1, "неизвестная команда «LOOP» (после метки нужно двоеточие)"},
+        // The colon is missing only where an operation's name follows.
+        ErrorCase{".ORG 8\nLOOP LD R1, 5\n", 2, 1,
+                  "неизвестная команда «LOOP» (после метки нужно двоеточие)"},
+        ErrorCase{".ORG 8\nloop hlt\n", 2, 1, "неизвестная команда «loop» (после метки нужно двоеточие)"},
+        ErrorCase{".ORG 8\nLOOP\n", 2, 1, "неизвестная команда «LOOP»"},
+        ErrorCase{".ORG 8\nNOP\n", 2, 1, "неизвестная команда «NOP»"},
+        ErrorCase{".ORG 8\nLOOP X\n", 2, 1, "неизвестная команда «LOOP»"},
+        ErrorCase{".ORG 8\nLOOP .WORD 5\n", 2, 1, "неизвестная команда «LOOP»"},
         ErrorCase{".ORG 8\nLD R3, 5", 2, 4, "неизвестный регистр «R3»: есть только R1 и R2"},
         ErrorCase{".ORG 8\nLD 5", 2, 4, "ожидается регистр R1 или R2, а стоит «5»"},
         ErrorCase{".ORG 8\nADD R1 5", 2, 8, "ожидается «,», а стоит «5»"},

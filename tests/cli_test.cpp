@@ -366,7 +366,7 @@ TEST_F(CliTest, FailedCommandEndsTheRunWithItsMessageAndTheDump) {
     } const cases[] = {
         {{"step", "2", "load", missing, "step", "5"},
          1,
-         "Ошибка открытия файла \"" + missing + "\"\n",
+         "Ошибка открытия файла \"" + missing + "\": нет такого файла\n",
          "SAK(10)=2; SAK(16)=02; SAK(2)=00000010"},
         {{"load", broken, "step"},
          1,
@@ -474,7 +474,7 @@ TEST_F(CliTest, BackBreakUntilAndExpect) {
          "SAK(10)=11; SAK(16)=0B; SAK(2)=00001011"},
         {{"--max-steps", "5", "until", "200"},
          3,
-         "Достигнут предел числа шагов (5): команда останова не выполнена\n",
+         "Достигнут предел числа шагов (5): ячейка 200 так и не достигнута\n",
          "SAK(10)=12; SAK(16)=0C; SAK(2)=00001100"},
         // Every failed expectation is told, the commands go on, the status is 5.
         {{"step", "3", "expect", "R1=2", "expect", "R1=1", "expect", "M21=0177777", "expect", "Z=1", "step"},
@@ -838,7 +838,7 @@ TEST_F(CliTest, EachRunsTheCommandsOnAFreshMachinePerFile) {
     EXPECT_EQ(r.status, 3) << "the first file that failed";
     EXPECT_EQ(r.out, counter + "\t3\t102\t0\n" + missing + "\t1\t2\t0\n" + halts + "\t0\t4\t0\n");
     EXPECT_EQ(r.err, counter + ": Достигнут предел числа шагов (100): команда останова не выполнена\n" +
-                         missing + ": Ошибка открытия файла \"" + missing + "\"\n");
+                         missing + ": Ошибка открытия файла \"" + missing + "\": нет такого файла\n");
 
     // Without a load of {}, the file is loaded first; --dump adds each dump.
     const Result dumped = RunInProcess({"--dump", "--each", halts, halts, "--", "run", "expect", "R1=1"});

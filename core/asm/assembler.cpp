@@ -773,7 +773,10 @@ bool Assembly::SyntaxError(const Token& token, std::string_view expected) {
         message = CharacterText(token.text, lexer_.Line().substr(token.offset + token.text.size()));
     } else if (token.kind == TokenKind::kName && expected.empty()) {
         message = "неизвестная команда " + Quoted(token.text);
-        if (lexer_.Peek().kind == TokenKind::kEnd) message += " (после метки нужно двоеточие)";
+        // A label without its colon: an operation's name follows it.
+        const Token next = lexer_.Peek();
+        if (next.kind == TokenKind::kName && OperationNamed(next.text))
+            message += " (после метки нужно двоеточие)";
     } else {
         message = std::string(expected) + ", а стоит ";
         message += token.kind == TokenKind::kEnd ? std::string("конец строки") : Quoted(token.text);

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/loader/system_reason.h"
+
 namespace vorn {
 
 // Writes text as the whole of the file fileName (a UTF-8 name), or not at
@@ -22,8 +24,5 @@ bool SameFile(const std::string& a, const std::string& b);
 // Removes the temporary file that WriteFileWhole is writing, if any: for a
 // signal handler (async-signal-safe) that ends the program midway.
 void RemovePendingTemporaryFile() noexcept;
-
-// The reason of a failed system call, in Russian, from its errno value.
-std::string SystemReason(int error);
 
 }  // namespace vorn

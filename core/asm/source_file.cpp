@@ -1,10 +1,12 @@
 #include "core/asm/source_file.h"
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "core/loader/file_input.h"
+#include "core/loader/system_reason.h"
 #include "core/loader/test_file_loader.h"
 
 namespace vorn {
@@ -28,17 +30,19 @@ std::string Quoted(const std::string& fileName) {
 
 std::optional<std::string> ReadWholeFile(const std::string& fileName, std::string& failure) {
     const auto path = PathOf(fileName);
-    const auto file = path ? OpenRegularFile(*path) : nullptr;
+    int error = EILSEQ;
+    const auto file = path ? OpenRegularFile(*path, &error) : nullptr;
     if (!file) {
-        failure = "не удалось открыть файл " + Quoted(fileName);
+        failure = "не удалось открыть файл " + Quoted(fileName) + ": " + ReadingReason(error);
         return std::nullopt;
     }
     std::string text;
     std::array<char, 1 << 16> block;
     try {
         while (const std::size_t count = file->Read(block)) text.append(block.data(), count);
-    } catch (const TestFileReadError&) {
+    } catch (const TestFileReadError& e) {
         failure = "не удалось прочитать файл " + Quoted(fileName);
+        if (!e.Reason().empty()) failure += ": " + e.Reason();
         return std::nullopt;
     }
     return text;

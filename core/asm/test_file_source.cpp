@@ -7,6 +7,7 @@
 #include "core/asm/source_file.h"
 #include "core/asm/source_text.h"
 #include "core/asm/test_file_writer.h"
+#include "core/loader/load_report.h"
 #include "core/loader/test_file_loader.h"
 #include "core/machine/operations.h"
 #include "core/machine/registers.h"
@@ -237,10 +238,12 @@ std::optional<LoadedImage> LoadImage(const std::string& fileName, std::string& f
     ones.Memory.fill(-1);
     ones.SAK = 1;
     failure.clear();
-    const LoaderHooks hooks{[&failure](const std::string& text) { failure = text; }, {}, {}};
+    LoadReport report;
+    const LoaderHooks hooks = report.Hooks();
     try {
         LoadTestFile(zeros, fileName, hooks);
-        if (failure.empty()) LoadTestFile(ones, fileName, hooks);
+        if (!report.Failed()) LoadTestFile(ones, fileName, hooks);
+        if (report.Failed()) failure = report.TextAt(fileName);
     } catch (const TestFileReadError& error) {
         failure = error.what();
     }

@@ -19,8 +19,9 @@ struct LoadedImage {
     std::vector<std::string> header;  // its leading comment lines, after their "#"
 };
 
-// Loads a test file as the loader does; nothing, with the loader's message in
-// failure, when it does not load.
+// Loads a test file as the loader does; nothing when it does not load, with
+// the loader's message in failure: after "FILE:LINE: " for a line's error,
+// with the system's reason for a file that did not open.
 std::optional<LoadedImage> LoadImage(const std::string& fileName, std::string& failure);
 
 // A source that assembles to a test file loading exactly the image into a

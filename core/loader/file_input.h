@@ -18,7 +18,8 @@ public:
 
 // Opens path for reading when it names a regular file (links followed). Null
 // when it cannot be opened or names anything else (directory, pipe, device):
-// such a name is refused at once, never waited on.
-std::unique_ptr<BlockSource> OpenRegularFile(const std::filesystem::path& path);
+// such a name is refused at once, never waited on. When error is given, a
+// refusal leaves the errno value there, or kNotRegularFile (system_reason.h).
+std::unique_ptr<BlockSource> OpenRegularFile(const std::filesystem::path& path, int* error = nullptr);
 
 }  // namespace vorn

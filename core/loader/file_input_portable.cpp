@@ -1,10 +1,12 @@
 // Reading a test file with the standard library alone, for platforms without
 // the POSIX calls of file_input_posix.cpp.
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <system_error>
 
 #include "core/loader/file_input.h"
+#include "core/loader/system_reason.h"
 #include "core/loader/test_file_loader.h"
 
 namespace vorn {
@@ -34,13 +36,15 @@ std::string NameText(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::unique_ptr<BlockSource> OpenRegularFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+std::unique_ptr<BlockSource> OpenRegularFile(const std::filesystem::path& path, int* error) {
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(path, status)) {
+        if (error) *error = status ? status.value() : kNotRegularFile;
         return nullptr;
     }
     std::ifstream stream(path, std::ios::binary);
     if (!stream) {
+        if (error) *error = EACCES;
         return nullptr;
     }
     return std::make_unique<StreamFile>(std::move(stream), NameText(path));

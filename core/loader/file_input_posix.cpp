@@ -5,9 +5,9 @@
 
 #include <cerrno>
 #include <string>
-#include <system_error>
 
 #include "core/loader/file_input.h"
+#include "core/loader/system_reason.h"
 #include "core/loader/test_file_loader.h"
 
 namespace vorn {
@@ -29,8 +29,8 @@ public:
                 return static_cast<std::size_t>(count);
             }
             if (errno != EINTR) {
-                throw TestFileReadError("Ошибка чтения файла \"" + name_ +
-                                        "\": " + std::generic_category().message(errno));
+                const std::string reason = ReadingReason(errno);
+                throw TestFileReadError("Ошибка чтения файла \"" + name_ + "\": " + reason, reason);
             }
         }
     }
@@ -40,9 +40,12 @@ private:
     std::string name_;
 };
 
-bool IsRegularFile(int fd) {
+// 0 for a regular file; otherwise why it cannot be read as a test file.
+int KindError(int fd) {
     struct stat info {};
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (::fstat(fd, &info) != 0) return errno;
+    if (S_ISREG(info.st_mode)) return 0;
+    return S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
 }
 
 // Regular files ignore O_NONBLOCK; it is cleared all the same, so that reads
@@ -56,14 +59,16 @@ void ClearNonBlocking(int fd) {
 
 }  // namespace
 
-std::unique_ptr<BlockSource> OpenRegularFile(const std::filesystem::path& path) {
+std::unique_ptr<BlockSource> OpenRegularFile(const std::filesystem::path& path, int* error) {
     // O_NONBLOCK: opening a named pipe must not wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        if (error) *error = errno;
         return nullptr;
     }
     auto file = std::make_unique<PosixFile>(fd, path.string());
-    if (!IsRegularFile(fd)) {
+    if (const int kind = KindError(fd); kind != 0) {
+        if (error) *error = kind;
         return nullptr;
     }
     ClearNonBlocking(file->Descriptor());

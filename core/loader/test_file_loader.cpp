@@ -1,6 +1,7 @@
 #include "core/loader/test_file_loader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,9 +23,10 @@ std::optional<std::filesystem::path> PathOf(const std::string& fileName) {
     }
 }
 
-std::unique_ptr<BlockSource> Open(const std::string& fileName) {
+std::unique_ptr<BlockSource> Open(const std::string& fileName, int& error) {
     const auto path = PathOf(fileName);
-    return path ? OpenRegularFile(*path) : nullptr;
+    error = EILSEQ;
+    return path ? OpenRegularFile(*path, &error) : nullptr;
 }
 
 }  // namespace
@@ -66,8 +68,12 @@ void LoadTestFile(MachineState& state, const std::string& fileName, const Loader
     if (hooks.SetProgramCommands) {
         hooks.SetProgramCommands(false);
     }
-    const auto file = Open(fileName);
+    int error = 0;
+    const auto file = Open(fileName, error);
     if (!file) {
+        if (hooks.OpenFailed) {
+            hooks.OpenFailed(error);
+        }
         ShowError(hooks, "Ошибка открытия файла \"" + fileName + "\"");
         return;
     }

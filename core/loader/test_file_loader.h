@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/machine/machine_state.h"
 
@@ -19,13 +21,25 @@ struct LoaderHooks {
     std::function<void(bool enabled)> SetProgramCommands;
     // Rewrites the memory window from the machine state.
     std::function<void()> RefreshMemoryView;
+    // For the faces that say more than the message does, both optional: why
+    // the file could not be opened (an errno value or kNotRegularFile,
+    // system_reason.h), told before the message; the number, from 1, of the
+    // line whose error ended the load, told after it.
+    std::function<void(int error)> OpenFailed{};
+    std::function<void(std::size_t line)> FailedAtLine{};
 };
 
 // A failure to read a test file after it was opened. Not an operation error:
 // it propagates to the application-wide handler.
 class TestFileReadError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // reason: why the system could not read, in Russian; empty when unknown.
+    explicit TestFileReadError(const std::string& message, std::string reason = {})
+        : std::runtime_error(message), reason_(std::move(reason)) {}
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // Reads the test file fileName (a path, or a bare name taken relative to the

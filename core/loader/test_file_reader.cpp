@@ -222,8 +222,13 @@ bool ReadTestFile(MachineState& state, BlockSource& source, const LoaderHooks& h
                   ReadShortcuts shortcuts) {
     LineReader reader(source, shortcuts.noCopyLine);
     TestFileLines lines(state, hooks, shortcuts);
+    std::size_t number = 0;
     while (const auto line = reader.Next()) {
+        ++number;
         if (!lines.Handle(*line)) {
+            if (hooks.FailedAtLine) {
+                hooks.FailedAtLine(number);
+            }
             return false;
         }
     }

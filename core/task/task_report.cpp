@@ -1,6 +1,6 @@
 #include "core/task/task_report.h"
 
-#include <cstdio>
+#include "core/text/name_text.h"
 
 namespace vorn {
 namespace {
@@ -23,26 +23,6 @@ std::string FirstLine(const std::string& text) {
     return OneLine(text.substr(0, text.find('\n')));
 }
 
-void AppendJsonString(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
     std::string quoted = "\"";
@@ -60,12 +40,12 @@ std::string SubmissionReport(const Task& task, const CheckedSubmission& submissi
         const TaskCase& c = task.cases[i];
         const CaseResult& r = result.cases[i];
         passed += r.passed ? 1 : 0;
-        report += OneLine(submission.file) + '\t' + std::to_string(i + 1) + '\t' + OneLine(c.name) + '\t' +
-                  (r.passed ? "пройден" : "не пройден") + '\t' + PointsText(r.points, c.points);
+        report += EscapedName(submission.file) + '\t' + std::to_string(i + 1) + '\t' + OneLine(c.name) +
+                  '\t' + (r.passed ? "пройден" : "не пройден") + '\t' + PointsText(r.points, c.points);
         if (!r.passed) report += '\t' + FirstLine(r.message);
         report += '\n';
     }
-    report += OneLine(submission.file) + "\tитого\t" + PointsText(result.points, result.maxPoints) +
+    report += EscapedName(submission.file) + "\tитого\t" + PointsText(result.points, result.maxPoints) +
               "\tпройдено тестов " +
               PointsText(static_cast<int>(passed), static_cast<int>(task.cases.size())) + '\n';
     return report;
@@ -84,8 +64,8 @@ std::string ClassSummary(const std::vector<CheckedSubmission>& submissions) {
 
 std::string SubmissionJson(const Task& task, const CheckedSubmission& submission) {
     const SubmissionResult& result = submission.result;
-    std::string json = "{\"file\":";
-    AppendJsonString(json, submission.file);
+    std::string json = "{";
+    AppendJsonFileName(json, submission.file);
     json += ",\"points\":" + std::to_string(result.points) +
             ",\"max_points\":" + std::to_string(result.maxPoints) +
             ",\"passed\":" + (result.AllPassed() ? "true" : "false") + ",\"cases\":[";
@@ -113,7 +93,8 @@ std::string CsvHeader(const Task& task) {
 }
 
 std::string CsvRow(const Task& task, const CheckedSubmission& submission) {
-    std::string row = CsvField(submission.file) + ',' + std::to_string(submission.result.points) + ',' +
+    std::string row = CsvField(EscapedName(submission.file)) + ',' +
+                      std::to_string(submission.result.points) + ',' +
                       std::to_string(submission.result.maxPoints);
     for (std::size_t i = 0; i < task.cases.size() && i < submission.result.cases.size(); ++i)
         row += ',' + std::to_string(submission.result.cases[i].points);

@@ -42,6 +42,11 @@ std::string StepLimitText(std::uint64_t maxSteps) {
     return "Достигнут предел числа шагов (" + std::to_string(maxSteps) + "): команда останова не выполнена";
 }
 
+std::string UntilStepLimitText(std::uint64_t maxSteps, std::uint8_t cell) {
+    return "Достигнут предел числа шагов (" + std::to_string(maxSteps) + "): ячейка " + std::to_string(cell) +
+           " так и не достигнута";
+}
+
 std::string TraceFileRefusedText(std::string_view fileName) {
     return "Ошибка открытия файла трассировки \"" + std::string(fileName) + "\"";
 }

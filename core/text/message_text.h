@@ -24,6 +24,8 @@ std::string UnhandledErrorLine(std::string_view errorMessage);
 
 // The headless runner's line for a run that reached its step bound.
 std::string StepLimitText(std::uint64_t maxSteps);
+// The same for until, which did not reach its cell.
+std::string UntilStepLimitText(std::uint64_t maxSteps, std::uint8_t cell);
 
 // An error without a message of its own: as the description in the
 // unhandled-error box, and as the rest of the headless runner's line.
