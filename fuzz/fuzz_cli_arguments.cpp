@@ -80,6 +80,7 @@ std::vector<std::string> Written(const Invocation& invocation) {
         args.insert(args.end(), invocation.eachFiles.begin(), invocation.eachFiles.end());
         args.emplace_back("--");
     }
+    if (invocation.eachFrom) args.insert(args.end(), {"--each-from", *invocation.eachFrom});
     for (const Command& command : invocation.commands) {
         std::visit(
             Overloaded{
@@ -126,7 +127,9 @@ std::vector<std::string> Written(const Invocation& invocation) {
 
 void CheckInvocation(const Invocation& invocation) {
     Require(invocation.maxSteps >= 1, "a bound of no step");
-    Require(!invocation.commands.empty() || !invocation.eachFiles.empty(), "an invocation without commands");
+    Require(!invocation.commands.empty() || invocation.Each(), "an invocation without commands");
+    Require(invocation.eachFiles.empty() || !invocation.eachFrom, "two lists of files");
+    Require(!invocation.dumps || invocation.Each(), "a dump per file without files");
     for (const std::string& file : invocation.eachFiles) Require(file != "--", "a file named --");
     for (const Command& command : invocation.commands) CheckCommand(command);
     const std::vector<std::string> written = Written(invocation);
