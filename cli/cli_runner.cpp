@@ -464,11 +464,13 @@ ExitStatus ExecuteEach(const Invocation& invocation, Output& out, std::ostream& 
     return overall;
 }
 
-// A trace file that is also a file to load would be emptied before the load:
-// the file it is, if any.
+// A trace file that is also a file to load (or the list of --each-from)
+// would be emptied before it is read: the file it is, if any.
 std::optional<std::string> TraceOverLoadedFile(const Invocation& invocation) {
     if (invocation.traceFile.empty()) return std::nullopt;
     std::vector<std::string> loaded = invocation.eachFiles;
+    if (invocation.eachFrom && *invocation.eachFrom != kStandardInputName)
+        loaded.push_back(*invocation.eachFrom);
     for (const Command& command : invocation.commands)
         if (const auto* load = std::get_if<LoadCommand>(&command); load != nullptr && load->file != kEachFile)
             loaded.push_back(load->file);

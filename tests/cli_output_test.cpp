@@ -139,7 +139,8 @@ TEST_F(EachOutput, JsonIsOneObjectALineNamingItsFile) {
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
         EXPECT_TRUE(line.starts_with(R"({"file":")" + good + R"(","RA":)")) << line;
-        EXPECT_TRUE(line.ends_with(R"("found":[[20]],"failed_expectations":0,"failures":[],"status":0})")) << line;
+        EXPECT_TRUE(line.ends_with(R"("found":[[20]],"failed_expectations":0,"failures":[],"status":0})"))
+            << line;
     }
     EXPECT_EQ(count, 2);
 }
@@ -171,6 +172,10 @@ TEST_F(EachOutput, NamesFromAListFileOrStandardInput) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "vorn-cli: не удалось открыть файл «" + gone + "»: нет такого файла\n");
     EXPECT_EQ(missing.out, "");
+    // A trace into the list itself would empty it before it is read.
+    const CliRun over = Cli({"--trace=" + lines, "--each-from", lines, "run"});
+    EXPECT_EQ(over.status, 2);
+    EXPECT_EQ(ReadAll(lines), a + "\r\n" + b + "\n\n");
     const CliRun empty = Cli({"--each-from", "-", "run"}, "\n\n");
     EXPECT_EQ(empty.status, 2);
     EXPECT_EQ(empty.err, "vorn-cli: " + EmptyNameListText(kStandardInputText) + "\n");
