@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -237,6 +238,11 @@ private slots:
         QPointer<QWidget> strip;
         auto chosen = Answer<QFileDialog>(title, [&](QFileDialog* dialog) {
             auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            // The dialog reads its folder in the background, and the strip
+            // offers only the names read when the keys come.
+            auto* files = dialog->findChild<QFileSystemModel*>();
+            QVERIFY(files != nullptr);
+            QTRY_VERIFY(files->rowCount(files->index(dialog->directory().absolutePath())) >= 2);
             QTest::keyClicks(KeyTarget(), "su");
             QTRY_VERIFY(name->completer()->popup()->isVisible());
             strip = name->completer()->popup();
