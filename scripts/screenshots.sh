@@ -44,7 +44,7 @@ if [ "${1:-}" = --inside ]; then
         done
         status=0
         "$1" "$2" "$3" || status=$?
-        kill "$manager"
+        kill "$manager" 2>/dev/null || true
         exit "$status"
     ' _ "$shots" "$images" "$student/vorn"
 fi

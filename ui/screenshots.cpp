@@ -99,22 +99,34 @@ public:
     }
 
     // Whether the windows came on the screen before the deadline: exposed,
-    // each one that is not a popup framed by the window manager, and then
-    // painted afresh.
+    // then, for a while, each one that is not a popup framed by the window
+    // manager (a picture without its title bar is said), and then painted
+    // afresh.
     static bool WaitShown(const QList<const QWidget*>& shown) {
-        const auto onScreen = [](const QWidget* window) {
+        const auto exposed = [](const QWidget* window) {
             const QWindow* handle = window->windowHandle();
-            const bool framed =
-                window->windowType() == Qt::Popup || window->frameGeometry() != window->geometry();
-            return window->isVisible() && handle != nullptr && handle->isExposed() && framed;
+            return window->isVisible() && handle != nullptr && handle->isExposed();
         };
-        const QDeadlineTimer deadline(kShowTime);
-        while (!std::all_of(shown.begin(), shown.end(), onScreen)) {
-            if (deadline.hasExpired()) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, kPollTime);
+        const auto framed = [](const QWidget* window) {
+            return window->windowType() == Qt::Popup || window->frameGeometry() != window->geometry();
+        };
+        if (!WaitFor(kShowTime, [&] { return std::all_of(shown.begin(), shown.end(), exposed); }))
+            return false;
+        if (!WaitFor(kFrameTime, [&] { return std::all_of(shown.begin(), shown.end(), framed); })) {
+            std::fprintf(stderr, "vorn-screenshots: a window came without its frame\n");
         }
         for (const QWidget* window : shown) const_cast<QWidget*>(window)->repaint();
         QCoreApplication::processEvents();
+        return true;
+    }
+
+    // Whether the condition came true before the time was up.
+    static bool WaitFor(int milliseconds, const std::function<bool()>& condition) {
+        const QDeadlineTimer deadline(milliseconds);
+        while (!condition()) {
+            if (deadline.hasExpired()) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kPollTime);
+        }
         return true;
     }
 
@@ -166,6 +178,7 @@ public:
 private:
     static constexpr int kStepTime = 400;
     static constexpr int kShowTime = 20000;
+    static constexpr int kFrameTime = 5000;
     static constexpr int kPollTime = 50;
     vorn::ProgramWindows& windows_;
     QString folder_;
