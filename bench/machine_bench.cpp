@@ -267,6 +267,27 @@ void LastWriterSearch(benchmark::State& bench, WriteTarget target) {
     for (auto _ : bench) benchmark::DoNotOptimize(emulator.LastWriteDistance(target));
     bench.counters["history"] = static_cast<double>(emulator.HistoryDepth());
 }
+// The whole command, the search and the step back, to a writer a million
+// instructions deep: 10 stores R1 into cell 21 once, 11 jumps to itself. Each
+// time the machine is stepped forward again to the end, untimed.
+void BM_EmulatorBackToWriteAMillionDeep(benchmark::State& bench) {
+    MachineState s;
+    s.Memory[10] = Instr(kStore, 0, 0, 0, 21);
+    s.Memory[11] = Instr(kJump, 0, 0, 0, 11);
+    s.SAK = 10;
+    Emulator emulator;
+    LoadInto(emulator, s);
+    constexpr std::uint64_t kDepth = 1'000'000;
+    emulator.Step(kDepth);
+    for (auto _ : bench) {
+        if (!emulator.BackToWrite(WriteTarget::Cell(21))) bench.SkipWithError("no writer found");
+        bench.PauseTiming();
+        emulator.Step(kDepth);
+        bench.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EmulatorBackToWriteAMillionDeep)->Unit(benchmark::kMillisecond);
+
 void BM_EmulatorLastWriterOfACell(benchmark::State& bench) {
     LastWriterSearch(bench, WriteTarget::Cell(201));
 }
