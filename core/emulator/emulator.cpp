@@ -27,16 +27,23 @@ std::bitset<kRegisterCount> ChangedRegisters(const RegisterValues& a, const Regi
 // differ: a command changes few cells, if any.
 StateChanges ChangesBetween(const MachineState& before, const MachineState& after) {
     StateChanges changes;
+    // A command changes few cells: a group of 64 equal as a whole is passed
+    // over, and in the others only the runs of four that differ are looked into.
     for (std::size_t group = kMemoryCells / 64; group-- > 0;) {
         std::uint64_t mask = 0;
-        for (std::size_t i = 0; i < 64; i += 4) {
-            const Word* a = &before.Memory[group * 64 + i];
-            const Word* b = &after.Memory[group * 64 + i];
-            if (std::memcmp(a, b, 4 * sizeof(Word)) == 0) continue;
-            for (std::size_t k = 0; k < 4; ++k) mask |= std::uint64_t{a[k] != b[k]} << (i + k);
+        const Word* first = &before.Memory[group * 64];
+        if (std::memcmp(first, &after.Memory[group * 64], 64 * sizeof(Word)) != 0) {
+            for (std::size_t i = 0; i < 64; i += 4) {
+                const Word* a = first + i;
+                const Word* b = &after.Memory[group * 64 + i];
+                if (std::memcmp(a, b, 4 * sizeof(Word)) == 0) continue;
+                for (std::size_t k = 0; k < 4; ++k) mask |= std::uint64_t{a[k] != b[k]} << (i + k);
+            }
         }
-        changes.cells <<= 64;
-        changes.cells |= std::bitset<kMemoryCells>(mask);
+        if (mask != 0 || changes.cells.any()) {
+            changes.cells <<= 64;
+            changes.cells |= std::bitset<kMemoryCells>(mask);
+        }
     }
     changes.registers = ChangedRegisters(RegistersOf(before), RegistersOf(after));
     return changes;
