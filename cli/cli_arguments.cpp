@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/task/task_place.h"
+#include "core/text/argument_text.h"
 #include "core/text/debugging_text.h"
 #include "core/text/runner_text.h"
 #include "core/text/usage_text.h"
@@ -16,40 +17,32 @@ namespace {
 
 using Refusal = ArgumentRefusal;
 
-std::string Quoted(std::string_view s) {
-    return QuotedArgument(s);
-}
-
 std::uint64_t StepCount(std::string_view s, std::string_view what) {
     const auto n = DecimalValue<std::uint64_t>(s);
-    if (!n || *n == 0)
-        throw Refusal{"неправильное " + std::string(what) + " " + Quoted(s) +
-                      ": нужно целое десятичное число от 1 до 18446744073709551615"};
+    if (!n || *n == 0) throw Refusal{BadStepCountText(what, s)};
     return *n;
 }
 
 int SearchBase(std::string_view s) {
     const auto base = DecimalValue<int>(s);
     if (!base || (*base != 4 && *base != 8 && *base != 10 && *base != 16))
-        throw Refusal{"неправильное основание " + Quoted(s) + ": допустимы 4, 8, 10 и 16"};
+        throw Refusal{BadSearchBaseText(s)};
     return *base;
 }
 
 std::uint8_t Cell(std::string_view s, std::string_view what) {
     const auto cell = DecimalValue<unsigned>(s);
-    if (!cell || *cell > 255)
-        throw Refusal{"неправильная " + std::string(what) + " ячейка " + Quoted(s) +
-                      ": нужно число от 0 до 255"};
+    if (!cell || *cell > 255) throw Refusal{BadCellText(what, s)};
     return static_cast<std::uint8_t>(*cell);
 }
 
 std::uint8_t StartCell(std::string_view s) {
-    return Cell(s, "начальная");
+    return Cell(s, kStartCellName);
 }
 
 // The cell of break and until.
 std::uint8_t StopCell(std::string_view s) {
-    return Cell(s, "целевая");
+    return Cell(s, kStopCellName);
 }
 
 struct CheckedName {
@@ -116,13 +109,10 @@ LabelledCell LabelNamed(std::string_view name) {
     return place;
 }
 
-// WHAT=VALUE of expect and set; kind names it in the refusals ("проверка",
-// "установка").
+// WHAT=VALUE of expect and set; kind and inKind name it in the refusals.
 template <class C>
 C Assignment(std::string_view text, std::string_view kind, std::string_view inKind) {
-    const std::string refused = "неправильная " + std::string(kind) + " " + Quoted(text) +
-                                ": нужно ЧТО=ЗНАЧЕНИЕ, где ЧТО - RA, PC, SAK, RS, RK, R1, R2, RP, C, Z, S, "
-                                "M0..M255 или метка программы";
+    const std::string refused = BadAssignmentText(kind, text);
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) throw Refusal{refused};
     const std::string_view name = text.substr(0, equals);
@@ -131,30 +121,27 @@ C Assignment(std::string_view text, std::string_view kind, std::string_view inKi
     if (!place && !label) throw Refusal{refused};
     const CheckedName* checked = place ? place->first : &kCellName;
     const std::string_view written = text.substr(equals + 1);
-    if (!IsValueNotation(written)) throw Refusal{ValueNotationRefusal(inKind, Quoted(text))};
+    if (!IsValueNotation(written)) throw Refusal{ValueNotationRefusal(inKind, QuotedArgument(text))};
     const auto value = ExpectedValue(written);
     if (!value || *value < checked->low || *value > checked->high)
-        throw Refusal{"неправильное значение в " + std::string(inKind) + " " + Quoted(text) + ": для " +
-                      std::string(name) + " допустимы числа от " + std::to_string(checked->low) + " до " +
-                      std::to_string(checked->high)};
+        throw Refusal{AssignmentOutOfRangeText(inKind, text, name, checked->low, checked->high)};
     return C{checked->what, place ? place->second : std::uint8_t{0}, static_cast<std::int32_t>(*value),
              std::string(text), std::move(label)};
 }
 
 ExpectCommand Expectation(std::string_view text) {
-    return Assignment<ExpectCommand>(text, "проверка", "проверке");
+    return Assignment<ExpectCommand>(text, kExpectationName, kInExpectation);
 }
 
 SetCommand Setting(std::string_view text) {
-    return Assignment<SetCommand>(text, "установка", "установке");
+    return Assignment<SetCommand>(text, kSettingName, kInSetting);
 }
 
 // The cell of watch: its number or a label.
 WatchCommand WatchTarget(std::string_view text) {
-    if (IsDecimal(text)) return {Cell(text, "наблюдаемая")};
+    if (IsDecimal(text)) return {Cell(text, kWatchedCellName)};
     if (LabelledCell label = LabelNamed(text)) return {0, std::move(label)};
-    throw Refusal{"неправильная наблюдаемая ячейка " + Quoted(text) +
-                  ": нужно число от 0 до 255 или метка программы"};
+    throw Refusal{BadWatchTargetText(text)};
 }
 
 BackToWriteCommand WriteTargetOf(std::string_view text) {
@@ -165,8 +152,7 @@ BackToWriteCommand WriteTargetOf(std::string_view text) {
     if (what == Checked::kCell || what == Checked::kR1 || what == Checked::kR2 || what == Checked::kRP)
         return {what, place->second};
     if (place && what < Checked::kRP) throw Refusal{RegisterWithoutWriterText(text)};
-    throw Refusal{"неправильная цель " + Quoted(text) +
-                  ": нужна ячейка M0..M255, метка программы или регистр R1, R2, RP"};
+    throw Refusal{BadWriteTargetText(text)};
 }
 
 class Parser : ArgumentCursor {
@@ -180,7 +166,7 @@ public:
             if (option == "--help") return HelpRequest{};
             ParseOption(option, invocation);
         }
-        if (AtEnd() && !invocation.Each()) throw Refusal{"не задано ни одной команды"};
+        if (AtEnd() && !invocation.Each()) throw Refusal{std::string(kNoCommands)};
         while (!AtEnd()) invocation.commands.push_back(ParseCommand());
         CheckEach(invocation);
         // One endless program must not hang a whole batch.
@@ -202,8 +188,7 @@ private:
 
     void ParseOption(std::string_view option, Invocation& invocation) {
         if (option == "--max-steps") {
-            invocation.maxSteps =
-                StepCount(Required("параметру --max-steps не хватает числа"), "число шагов");
+            invocation.maxSteps = StepCount(Required(kMaxStepsWithoutCount), kStepCountName);
         } else if (option == "--json") {
             invocation.json = true;
         } else if (option == "--dump") {
@@ -212,7 +197,7 @@ private:
             invocation.trace = true;
             invocation.traceFile.clear();
         } else if (option.starts_with("--trace=")) {
-            if (option.size() == 8) throw Refusal{"параметру --trace= не хватает имени файла"};
+            if (option.size() == 8) throw Refusal{std::string(kTraceWithoutFile)};
             invocation.trace = true;
             invocation.traceFile = option.substr(8);
         } else if (option == "--each" || option == "--each-from") {
@@ -220,9 +205,9 @@ private:
             if (option == "--each")
                 ParseEach(invocation);
             else
-                invocation.eachFrom = Required("параметру --each-from не хватает имени файла со списком");
+                invocation.eachFrom = Required(kEachFromWithoutList);
         } else {
-            throw Refusal{"неизвестный параметр " + Quoted(option)};
+            throw Refusal{UnknownOptionText(option)};
         }
     }
 
@@ -242,43 +227,39 @@ private:
     void ParseEach(Invocation& invocation) {
         invocation.eachFiles.clear();
         while (!AtEnd() && Peek() != "--") invocation.eachFiles.emplace_back(Next());
-        if (AtEnd()) throw Refusal{"после файлов параметра --each нужен --, а за ним команды"};
+        if (AtEnd()) throw Refusal{std::string(kEachWithoutEnd)};
         Next();
-        if (invocation.eachFiles.empty()) throw Refusal{"параметру --each не хватает имён файлов"};
+        if (invocation.eachFiles.empty()) throw Refusal{std::string(kEachWithoutFiles)};
     }
 
     Command ParseCommand() {
         const std::string_view name = Next();
-        if (name == "load") return LoadCommand{std::string(Required("команде load не хватает имени файла"))};
+        if (name == "load") return LoadCommand{std::string(Required(kLoadWithoutFile))};
         if (name == "run") return RunCommand{};
         if (name == "step") {
             const auto count = OptionalNumber();
-            return StepCommand{count ? StepCount(*count, "число шагов") : 1};
+            return StepCommand{count ? StepCount(*count, kStepCountName) : 1};
         }
         if (name == "find") return ParseFind();
         if (name == "disasm") return ParseDisasm();
         if (name == "back") {
             const auto count = OptionalNumber();
-            return BackCommand{count ? StepCount(*count, "число шагов назад") : 1};
+            return BackCommand{count ? StepCount(*count, kBackCountName) : 1};
         }
-        if (name == "break")
-            return BreakCommand{StopCell(Required("команде break не хватает номера ячейки"))};
-        if (name == "until")
-            return UntilCommand{StopCell(Required("команде until не хватает номера ячейки"))};
-        if (name == "expect") return Expectation(Required("команде expect не хватает проверки ЧТО=ЗНАЧЕНИЕ"));
-        if (name == "set") return Setting(Required("команде set не хватает установки ЧТО=ЗНАЧЕНИЕ"));
-        if (name == "watch") return WatchTarget(Required("команде watch не хватает номера ячейки"));
-        if (name == "back-to-write")
-            return WriteTargetOf(Required("команде back-to-write не хватает ячейки или регистра"));
-        if (name.starts_with("-"))
-            throw Refusal{"параметр " + Quoted(name) + " должен стоять перед командами"};
-        throw Refusal{"неизвестная команда " + Quoted(name)};
+        if (name == "break") return BreakCommand{StopCell(Required(kBreakWithoutCell))};
+        if (name == "until") return UntilCommand{StopCell(Required(kUntilWithoutCell))};
+        if (name == "expect") return Expectation(Required(kExpectWithoutCheck));
+        if (name == "set") return Setting(Required(kSetWithoutSetting));
+        if (name == "watch") return WatchTarget(Required(kWatchWithoutCell));
+        if (name == "back-to-write") return WriteTargetOf(Required(kBackToWriteWithoutTarget));
+        if (name.starts_with("-")) throw Refusal{OptionAfterCommandsText(name)};
+        throw Refusal{UnknownCommandText(name)};
     }
 
     FindCommand ParseFind() {
         FindCommand find;
-        find.base = SearchBase(Required("команде find не хватает основания системы счисления"));
-        find.text = Required("команде find не хватает текста слова");
+        find.base = SearchBase(Required(kFindWithoutBase));
+        find.text = Required(kFindWithoutWord);
         if (const auto start = OptionalNumber()) find.start = StartCell(*start);
         return find;
     }
@@ -286,10 +267,8 @@ private:
     DisasmCommand ParseDisasm() {
         DisasmCommand disasm;
         if (const auto from = OptionalNumber()) disasm.from = StartCell(*from);
-        if (const auto to = OptionalNumber()) disasm.to = Cell(*to, "конечная");
-        if (disasm.to < disasm.from)
-            throw Refusal{"конечная ячейка " + std::to_string(disasm.to) + " меньше начальной " +
-                          std::to_string(disasm.from)};
+        if (const auto to = OptionalNumber()) disasm.to = Cell(*to, kEndCellName);
+        if (disasm.to < disasm.from) throw Refusal{EndBeforeStartText(disasm.to, disasm.from)};
         return disasm;
     }
 };

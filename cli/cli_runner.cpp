@@ -25,6 +25,7 @@
 #include "core/support/overloaded.h"
 #include "core/task/task_place.h"
 #include "core/task/task_program.h"
+#include "core/text/argument_text.h"
 #include "core/text/debugging_text.h"
 #include "core/text/message_text.h"
 #include "core/text/name_text.h"
@@ -521,8 +522,7 @@ std::optional<ExitStatus> TakeListedNames(Invocation& invocation, std::istream& 
 ExitStatus Execute(Invocation invocation, std::istream& in, std::ostream& stream, std::ostream& err) {
     if (const auto status = TakeListedNames(invocation, in, err)) return *status;
     if (const auto file = TraceOverLoadedFile(invocation)) {
-        err << "vorn-cli: файл трассировки «" << invocation.traceFile << "» — это загружаемый файл «" << *file
-            << "»: трассировка стёрла бы его до загрузки\n";
+        err << kCliLineStart << TraceOverLoadedFileText(invocation.traceFile, *file) << '\n';
         return ExitStatus::kUsage;
     }
     Output out(&stream);
@@ -565,7 +565,7 @@ int RunCommands(std::span<const std::string_view> args, std::istream& in, std::o
                            return ExitStatus::kSuccess;
                        },
                        [&](const UsageError& refused) {
-                           err << "vorn-cli: " << refused.reason << "\n\n" << UsageText();
+                           err << CliRefusalText(refused.reason);
                            return ExitStatus::kUsage;
                        },
                        [&](const Invocation& invocation) { return Execute(invocation, in, out, err); },

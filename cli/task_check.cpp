@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_runner.h"
 #include "cli/output.h"
+#include "core/support/argument_kit.h"
 #include "core/task/task_reader.h"
 #include "core/task/task_report.h"
+#include "core/text/argument_text.h"
 #include "core/text/message_text.h"
 #include "core/text/name_text.h"
 
@@ -33,51 +35,41 @@ bool IsValueOption(std::string_view arg) {
     return arg == "--max-steps" || arg == "--jobs";
 }
 
-std::optional<std::uint64_t> Count(std::string_view text) {
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value == 0) return std::nullopt;
-    return value;
+// A count after --max-steps or --jobs: a decimal number above zero.
+std::uint64_t Count(ArgumentCursor& cursor, std::string_view option) {
+    const auto value = cursor.AtEnd() ? std::nullopt : DecimalValue<std::uint64_t>(cursor.Next());
+    if (!value || *value == 0) throw ArgumentRefusal{OptionWithoutCountText(option)};
+    return *value;
 }
 
-// The request, or the reason the command line is refused.
-std::optional<CheckRequest> ParseCheck(std::span<const std::string_view> args, std::string& reason) {
+void ParseCheckOption(std::string_view option, ArgumentCursor& cursor, CheckRequest& request) {
+    if (option == "--json" || option == "--csv") {
+        const ReportForm form = option == "--json" ? ReportForm::kJson : ReportForm::kCsv;
+        if (request.form != ReportForm::kText && request.form != form)
+            throw ArgumentRefusal{std::string(kJsonWithCsv)};
+        request.form = form;
+    } else if (option == "--jobs") {
+        request.jobs = static_cast<unsigned>(std::min<std::uint64_t>(Count(cursor, option), 1024));
+    } else if (option == "--max-steps") {
+        request.maxSteps = Count(cursor, option);
+    } else {
+        throw ArgumentRefusal{NotACheckOptionText(option)};
+    }
+}
+
+// The options before check, then the task and at least one submission.
+CheckRequest ParseCheck(std::span<const std::string_view> args) {
     CheckRequest request;
-    std::size_t i = 0;
-    for (; i < args.size() && args[i] != "check"; ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--json" || arg == "--csv") {
-            const ReportForm form = arg == "--json" ? ReportForm::kJson : ReportForm::kCsv;
-            if (request.form != ReportForm::kText && request.form != form) {
-                reason = "--json и --csv вместе не бывают";
-                return std::nullopt;
-            }
-            request.form = form;
-        } else if (IsValueOption(arg)) {
-            const auto value = i + 1 < args.size() ? Count(args[i + 1]) : std::nullopt;
-            if (!value) {
-                reason = "после " + std::string(arg) + " нужно целое число больше нуля";
-                return std::nullopt;
-            }
-            if (arg == "--jobs")
-                request.jobs = static_cast<unsigned>(std::min<std::uint64_t>(*value, 1024));
-            else
-                request.maxSteps = value;
-            ++i;
-        } else {
-            reason = "с командой check бывают только --json, --csv, --max-steps и --jobs, а стоит " +
-                     std::string(arg);
-            return std::nullopt;
-        }
-    }
-    if (i + 2 >= args.size()) {
-        reason = "check ждёт файл задачи и хотя бы один файл решения: check ЗАДАЧА.vtask РЕШЕНИЕ...";
-        return std::nullopt;
-    }
-    request.task = std::string(args[i + 1]);
-    for (std::size_t f = i + 2; f < args.size(); ++f) request.files.emplace_back(args[f]);
+    ArgumentCursor cursor(args);
+    while (!cursor.AtEnd() && cursor.Peek() != "check") ParseCheckOption(cursor.Next(), cursor, request);
+    if (!cursor.AtEnd()) cursor.Next();
+    request.task = std::string(cursor.Required(kCheckWithoutFiles));
+    request.files.emplace_back(cursor.Required(kCheckWithoutFiles));
+    while (!cursor.AtEnd()) request.files.emplace_back(cursor.Next());
     return request;
 }
+
+using ParsedCheck = std::variant<CheckRequest, UsageError>;
 
 // Every file checked, on as many threads as asked; the results in the order
 // of the files, whatever the threads.
@@ -169,13 +161,12 @@ bool IsTaskCheck(std::span<const std::string_view> args) {
 }
 
 int RunTaskCheck(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-    std::string reason;
-    const std::optional<CheckRequest> request = ParseCheck(args, reason);
-    if (!request) {
-        err << "vorn-cli: " << reason << "\n\n" << UsageText();
+    const ParsedCheck parsed = ParseRefusable<ParsedCheck>([args] { return ParseCheck(args); });
+    if (const auto* refused = std::get_if<UsageError>(&parsed)) {
+        err << CliRefusalText(refused->reason);
         return static_cast<int>(ExitStatus::kUsage);
     }
-    return Check(*request, out, err);
+    return Check(std::get<CheckRequest>(parsed), out, err);
 }
 
 }  // namespace vorn

@@ -214,6 +214,105 @@ INSTANTIATE_TEST_SUITE_P(
         Args{"watch", "SUM+"}, Args{"back-to-write"}, Args{"back-to-write", "M256"},
         Args{"back-to-write", "21"}, Args{"back-to-write", "C"}, Args{"back-to-write", "r1"}));
 
+// Each refusal's reason, to the letter, between the program's name and the
+// usage text.
+struct RefusalCase {
+    const char* name;
+    Args args;
+    std::string reason;
+};
+
+class CliRefusalReason : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CliRefusalReason, NamesTheFault) {
+    const Result r = RunInProcess(GetParam().args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "vorn-cli: " + GetParam().reason + "\n\n" + std::string(UsageText()));
+}
+
+const std::string kAssignable =
+    ": нужно ЧТО=ЗНАЧЕНИЕ, где ЧТО - RA, PC, SAK, RS, RK, R1, R2, RP, C, Z, S, M0..M255 или метка программы";
+const std::string kCheckFiles =
+    "check ждёт файл задачи и хотя бы один файл решения: check ЗАДАЧА.vtask РЕШЕНИЕ...";
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, CliRefusalReason,
+    ::testing::Values(
+        RefusalCase{"NoCommand", {}, "не задано ни одной команды"},
+        RefusalCase{"UnknownCommand", {"RUN"}, "неизвестная команда «RUN»"},
+        RefusalCase{"UnknownOption", {"--verbose", "run"}, "неизвестный параметр «--verbose»"},
+        RefusalCase{
+            "OptionAfterCommand", {"run", "--json"}, "параметр «--json» должен стоять перед командами"},
+        RefusalCase{"MaxStepsWithoutCount", {"--max-steps"}, "параметру --max-steps не хватает числа"},
+        RefusalCase{
+            "MaxStepsZero",
+            {"--max-steps", "0", "run"},
+            "неправильное число шагов «0»: нужно целое десятичное число от 1 до 18446744073709551615"},
+        RefusalCase{"TraceWithoutFile", {"--trace="}, "параметру --trace= не хватает имени файла"},
+        RefusalCase{"LoadWithoutFile", {"load"}, "команде load не хватает имени файла"},
+        RefusalCase{
+            "StepZero",
+            {"step", "0"},
+            "неправильное число шагов «0»: нужно целое десятичное число от 1 до 18446744073709551615"},
+        RefusalCase{"BackZero",
+                    {"back", "0"},
+                    "неправильное число шагов назад «0»: нужно целое десятичное число от 1 до "
+                    "18446744073709551615"},
+        RefusalCase{"FindWithoutBase", {"find"}, "команде find не хватает основания системы счисления"},
+        RefusalCase{"FindWithoutWord", {"find", "16"}, "команде find не хватает текста слова"},
+        RefusalCase{
+            "FindBaseFive", {"find", "5", "1"}, "неправильное основание «5»: допустимы 4, 8, 10 и 16"},
+        RefusalCase{"FindStartOutside",
+                    {"find", "8", "1", "256"},
+                    "неправильная начальная ячейка «256»: нужно число от 0 до 255"},
+        RefusalCase{"DisasmEndOutside",
+                    {"disasm", "0", "256"},
+                    "неправильная конечная ячейка «256»: нужно число от 0 до 255"},
+        RefusalCase{"DisasmEndBeforeStart", {"disasm", "5", "3"}, "конечная ячейка 3 меньше начальной 5"},
+        RefusalCase{"BreakWithoutCell", {"break"}, "команде break не хватает номера ячейки"},
+        RefusalCase{
+            "BreakOutside", {"break", "256"}, "неправильная целевая ячейка «256»: нужно число от 0 до 255"},
+        RefusalCase{"UntilWithoutCell", {"until"}, "команде until не хватает номера ячейки"},
+        RefusalCase{"ExpectWithoutCheck", {"expect"}, "команде expect не хватает проверки ЧТО=ЗНАЧЕНИЕ"},
+        RefusalCase{
+            "ExpectUnknownRegister", {"expect", "R3=1"}, "неправильная проверка «R3=1»" + kAssignable},
+        RefusalCase{"ExpectValueOutside",
+                    {"expect", "RA=256"},
+                    "неправильное значение в проверке «RA=256»: для RA допустимы числа от 0 до 255"},
+        RefusalCase{"ExpectWordOutside",
+                    {"expect", "M3=65536"},
+                    "неправильное значение в проверке «M3=65536»: для M3 допустимы числа от -32768 до 65535"},
+        RefusalCase{"SetWithoutSetting", {"set"}, "команде set не хватает установки ЧТО=ЗНАЧЕНИЕ"},
+        RefusalCase{"SetWithoutValue", {"set", "R1"}, "неправильная установка «R1»" + kAssignable},
+        RefusalCase{"SetFlagOutside",
+                    {"set", "C=2"},
+                    "неправильное значение в установке «C=2»: для C допустимы числа от 0 до 1"},
+        RefusalCase{"WatchWithoutCell", {"watch"}, "команде watch не хватает номера ячейки"},
+        RefusalCase{"WatchOutside",
+                    {"watch", "256"},
+                    "неправильная наблюдаемая ячейка «256»: нужно число от 0 до 255"},
+        RefusalCase{"BackToWriteWithoutTarget",
+                    {"back-to-write"},
+                    "команде back-to-write не хватает ячейки или регистра"},
+        RefusalCase{"BackToWriteCellNumber",
+                    {"back-to-write", "21"},
+                    "неправильная цель «21»: нужна ячейка M0..M255, метка программы или регистр R1, R2, RP"},
+        RefusalCase{"CheckWithoutTask", {"check"}, kCheckFiles},
+        RefusalCase{"CheckWithoutSubmission", {"check", "t.vtask"}, kCheckFiles},
+        RefusalCase{"CheckJsonAndCsv",
+                    {"--json", "--csv", "check", "t.vtask", "a.dat"},
+                    "--json и --csv вместе не бывают"},
+        RefusalCase{"CheckJobsZero",
+                    {"--jobs", "0", "check", "t.vtask", "a.dat"},
+                    "после --jobs нужно целое число больше нуля"},
+        RefusalCase{"CheckMaxStepsNoNumber",
+                    {"--max-steps", "x", "check", "t.vtask", "a.dat"},
+                    "после --max-steps нужно целое число больше нуля"},
+        RefusalCase{"CheckOtherOption",
+                    {"--trace", "check", "t.vtask", "a.dat"},
+                    "с командой check бывают только --json, --csv, --max-steps и --jobs, а стоит --trace"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
 // The registers that every instruction changes are refused with a reason.
 TEST(CliUsageError, BackToTheWriterOfARegisterThatEveryInstructionChanges) {
     for (const char* name : {"RA", "PC", "SAK", "RS", "RK"}) {

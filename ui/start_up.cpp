@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/support/argument_kit.h"
+#include "core/text/argument_text.h"
 #include "core/text/usage_text.h"
 #include "core/text/window_text.h"
 #include "ui/Unit1.h"
@@ -67,7 +68,7 @@ StartRequest ParseStartArguments(const QStringList& arguments) {
             if (!optionsEnd && argument == "--") {
                 optionsEnd = true;
             } else if (!optionsEnd && argument.starts_with('-') && argument.size() > 1) {
-                throw ArgumentRefusal{UnknownVornOptionText(argument)};
+                throw ArgumentRefusal{UnknownOptionText(argument)};
             } else if (request.file) {
                 throw ArgumentRefusal{std::string(kVornOneFileOnly)};
             } else {

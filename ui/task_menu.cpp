@@ -5,8 +5,8 @@
 #include <QFileInfo>
 
 #include "core/task/task_reader.h"
-#include "core/task/task_window_text.h"
 #include "core/text/message_text.h"
+#include "core/text/window_text.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/core_text.h"

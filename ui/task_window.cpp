@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/task/task_window_text.h"
+#include "core/text/window_text.h"
 #include "ui/core_text.h"
 
 namespace vorn {

@@ -4,16 +4,13 @@
 
 #include "core/asm/file_output.h"
 #include "core/asm/source_file.h"
+#include "core/text/argument_text.h"
 #include "core/text/usage_text.h"
 
 namespace vorn {
 namespace {
 
 using Refusal = ArgumentRefusal;
-
-std::string Quoted(std::string_view s) {
-    return QuotedArgument(s);
-}
 
 AsmArguments Parse(std::span<const std::string_view> args) {
     AsmInvocation invocation;
@@ -22,13 +19,13 @@ AsmArguments Parse(std::span<const std::string_view> args) {
     for (ArgumentCursor cursor(args); !cursor.AtEnd();) {
         const std::string_view arg = cursor.Next();
         if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
-            if (input) throw Refusal{"лишний аргумент " + Quoted(arg) + ": входной файл только один"};
+            if (input) throw Refusal{SecondInputText(arg)};
             input = std::string(arg);
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "-o") {
-            if (output) throw Refusal{"параметр -o задан дважды"};
-            output = std::string(cursor.Required("параметру -o не хватает имени файла"));
+            if (output) throw Refusal{std::string(kOutputTwice)};
+            output = std::string(cursor.Required(kOutputWithoutFile));
         } else if (arg == "--help") {
             return HelpRequest{};
         } else if (arg == "--listing") {
@@ -36,17 +33,16 @@ AsmArguments Parse(std::span<const std::string_view> args) {
         } else if (arg == "--disassemble") {
             invocation.disassemble = true;
         } else {
-            throw Refusal{"неизвестный параметр " + Quoted(arg)};
+            throw Refusal{UnknownOptionText(arg)};
         }
     }
-    if (!input) throw Refusal{"не задан входной файл"};
-    if (invocation.listing && invocation.disassemble)
-        throw Refusal{"--listing не сочетается с --disassemble"};
+    if (!input) throw Refusal{std::string(kNoInputFile)};
+    if (invocation.listing && invocation.disassemble) throw Refusal{std::string(kListingWithDisassembly)};
     invocation.input = *input;
     invocation.output = output ? *output : WithExtension(*input, invocation.disassemble ? ".vasm" : ".dat");
     // The same file under another spelling, a link or a hard link is refused too.
     if (invocation.output == invocation.input || SameFile(invocation.input, invocation.output))
-        throw Refusal{"выходной файл совпадает с входным " + Quoted(*input)};
+        throw Refusal{OutputIsInputText(*input)};
     return invocation;
 }
 

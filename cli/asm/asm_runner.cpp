@@ -8,19 +8,18 @@
 #include "core/asm/assemble_file.h"
 #include "core/asm/source_messages.h"
 #include "core/asm/test_file_source.h"
+#include "core/text/argument_text.h"
 #include "core/text/message_text.h"
 
 namespace vorn {
 namespace {
-
-constexpr std::string_view kProgram = "vorn-asm: ";
 
 int Status(AsmExitStatus status) {
     return static_cast<int>(status);
 }
 
 int Failed(std::ostream& err, const std::string& failure) {
-    err << kProgram << failure << '\n';
+    err << kAsmLineStart << failure << '\n';
     return Status(AsmExitStatus::kFailure);
 }
 
@@ -73,8 +72,7 @@ int AssembleSource(const AsmInvocation& invocation, std::ostream& out, std::ostr
     for (const SourceError& warning : outcome.warnings) printer.Warn(warning);
     printer.Flush();
     if (!outcome.debugInfoFailure.empty())
-        err << kProgram << "предупреждение: отладочные сведения не записаны: " << outcome.debugInfoFailure
-            << '\n';
+        err << kAsmLineStart << DebugInfoNotWrittenText(outcome.debugInfoFailure) << '\n';
     out << outcome.listing;
     return Status(AsmExitStatus::kSuccess);
 }
@@ -92,7 +90,7 @@ namespace {
 int Execute(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     const AsmArguments parsed = ParseAsmArguments(args);
     if (const auto* refused = std::get_if<UsageError>(&parsed)) {
-        err << kProgram << refused->reason << "\n\n" << AsmUsageText();
+        err << AsmRefusalText(refused->reason);
         return Status(AsmExitStatus::kUsage);
     }
     if (std::holds_alternative<HelpRequest>(parsed)) {
@@ -110,13 +108,13 @@ int RunAsm(std::span<const std::string_view> args, std::ostream& out, std::ostre
     try {
         status = Execute(args, out, err);
     } catch (const std::bad_alloc&) {
-        err << kProgram << kOutOfMemory << '\n';
+        err << kAsmLineStart << kOutOfMemory << '\n';
         status = Status(AsmExitStatus::kSystem);
     }
     // A listing or help that did not reach its destination, on a full disk
     // say, is no success.
     if (!out.flush()) {
-        err << kProgram << kOutputNotWritten << '\n';
+        err << kAsmLineStart << kOutputNotWritten << '\n';
         status = Status(AsmExitStatus::kSystem);
     }
     err.flush();

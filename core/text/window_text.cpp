@@ -1,6 +1,5 @@
 #include "core/text/window_text.h"
 
-#include "core/support/argument_kit.h"
 #include "core/text/message_text.h"
 
 namespace vorn {
@@ -26,18 +25,15 @@ std::string VornVersionText(std::string_view version) {
     return "vorn (эмулятор машины Vorn) " + std::string(version) + "\n";
 }
 
-std::string VornRefusalText(std::string_view reason) {
-    return "vorn: " + std::string(reason) + "\nПодробнее: vorn --help\n";
-}
-
-std::string UnknownVornOptionText(std::string_view option) {
-    return "неизвестный параметр " + QuotedArgument(option);
-}
-
 std::string ReplaceTestFileQuestion(std::string_view testFile) {
     return "Тестовый файл «" + std::string(testFile) +
            "» написан не ассемблером: в его первой строке нет пометки ассемблера." +
            std::string(kMessageLineBreak) + "Заменить его собранной программой?";
+}
+
+std::string TaskSummaryText(int points, int maxPoints, std::size_t passed, std::size_t cases) {
+    return "Баллы: " + std::to_string(points) + " из " + std::to_string(maxPoints) + "; пройдено тестов " +
+           std::to_string(passed) + " из " + std::to_string(cases);
 }
 
 }  // namespace vorn

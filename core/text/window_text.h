@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,8 +9,8 @@ namespace vorn {
 
 // The texts that the windows show beside those of their forms: box
 // captions, the open dialogs, the run's progress, how a run stopped, the
-// About box, the file dialog's Russian sizes and types, and vorn's command
-// line. The windows only show them.
+// About box, the file dialog's Russian sizes and types, vorn's version
+// line, and the task window. The windows only show them.
 
 // Captions of the message boxes.
 inline constexpr std::string_view kOperationErrorCaption = "Ошибка выполнения операции";
@@ -54,11 +55,30 @@ std::string BreakpointStopText(std::string_view cellLabel);
 std::string TargetCellStopText(std::string_view cellLabel);
 inline constexpr std::string_view kRunStoppedText = "Выполнение остановлено.";
 
-// vorn's command line: its version line, and a refused argument list (an
-// unknown option, or more than one file); its help is in usage_text.h.
+// vorn's version line; its help is in usage_text.h, its refusals in
+// argument_text.h.
 std::string VornVersionText(std::string_view version);
-std::string VornRefusalText(std::string_view reason);
-std::string UnknownVornOptionText(std::string_view option);
-inline constexpr std::string_view kVornOneFileOnly = "можно открыть только один файл";
+
+// The task window and its menu entry: the open dialog, the window's
+// caption, button and columns, and what it says about the cases.
+inline constexpr std::string_view kTaskEntry = "Открыть задание...";
+inline constexpr std::string_view kTaskDialogTitle = "Открыть задание";
+inline constexpr std::string_view kTaskFilesFilter = "Задания (*.vtask)";
+inline constexpr std::string_view kTaskWindowCaption = "Задание";
+inline constexpr std::string_view kCheckButton = "Проверить";
+inline constexpr std::string_view kCaseColumn = "Тест";
+inline constexpr std::string_view kPointsColumn = "Баллы";
+inline constexpr std::string_view kResultColumn = "Результат";
+inline constexpr std::string_view kHiddenCaseMark = " (скрытый)";
+inline constexpr std::string_view kNotCheckedYet = "Загрузите программу и нажмите «Проверить».";
+inline constexpr std::string_view kNothingLoaded =
+    "Сначала загрузите программу: задание проверяет загруженную программу.";
+inline constexpr std::string_view kCasePassed = "пройден";
+inline constexpr std::string_view kOpenCaseHint =
+    "Двойной щелчок по непройденному тесту загружает его и открывает отладчик.";
+inline constexpr std::string_view kHiddenCaseClosed = "Данные скрытого теста не показываются.";
+
+// The summary under the cases: "Баллы: P из M; пройдено тестов K из N".
+std::string TaskSummaryText(int points, int maxPoints, std::size_t passed, std::size_t cases);
 
 }  // namespace vorn
