@@ -9,6 +9,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/emulator/run_stop_text.h"
 #include "core/text/debugging_text.h"
 #include "core/text/memory_text.h"
 #include "core/text/window_text.h"
@@ -45,23 +46,6 @@ void SetUpGrid(QTableView& grid, const int* widths, std::size_t count, int rows)
     for (std::size_t column = 0; column < count; ++column) {
         grid.setColumnWidth(static_cast<int>(column), widths[column] + kGridLine);
     }
-}
-
-QString StopText(const RunReport& report, std::uint8_t sak) {
-    const std::string cell = AddressLabel(sak);
-    switch (report.stop) {
-        case RunStop::kHalt:
-            return CoreText(kHaltStopText);
-        case RunStop::kBreakpoint:
-            return QString::fromStdString(BreakpointStopText(cell));
-        case RunStop::kTargetCell:
-            return QString::fromStdString(TargetCellStopText(cell));
-        case RunStop::kWatchpoint:
-            return QString::fromStdString(WatchStopText(report.cell, report.writer));
-        case RunStop::kStepBound:
-            break;
-    }
-    return CoreText(kRunStoppedText);
 }
 
 }  // namespace
@@ -263,7 +247,8 @@ void DebuggerWindow::ShowRunStop(const std::optional<RunReport>& report, std::ui
         ui->RunStopLabel->clear();
         return;
     }
-    ui->RunStopLabel->setText(StopText(*report, sak) + QLatin1Char(' ') + CountText(report->steps));
+    ui->RunStopLabel->setText(QString::fromStdString(RunStopText(*report, sak)) + QLatin1Char(' ') +
+                              CountText(report->steps));
 }
 
 void DebuggerWindow::ShowRefusal(const std::string& text) {

@@ -116,6 +116,12 @@ using ChangeListener = std::function<void(EmulatorChange kind)>;
 // machine state of the program, all zero at first and never reset.
 class Emulator {
 public:
+    Emulator() = default;
+    // Not copied: a copy would call the original's listeners and observer,
+    // which follow the original machine.
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
     const MachineState& State() const { return state_; }
 
     // Puts a whole machine state in, as one command: the history starts anew,

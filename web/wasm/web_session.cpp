@@ -6,6 +6,7 @@
 #include "core/asm/assembler.h"
 #include "core/asm/source_colouring.h"
 #include "core/emulator/assemble_and_load.h"
+#include "core/emulator/run_stop_text.h"
 #include "core/text/debugging_text.h"
 #include "core/text/memory_text.h"
 #include "core/text/message_text.h"
@@ -152,26 +153,8 @@ std::string PageSession::MemoryRowLine(std::uint8_t cell) const {
 }
 
 std::string PageSession::RunEndText(const RunReport& report, bool stopped, std::uint64_t steps) const {
-    const std::string cell = AddressLabel(emulator_.State().SAK);
-    std::string text(kRunStoppedText);
-    if (!stopped) {
-        switch (report.stop) {
-            case RunStop::kHalt:
-                text = kHaltStopText;
-                break;
-            case RunStop::kBreakpoint:
-                text = BreakpointStopText(cell);
-                break;
-            case RunStop::kTargetCell:
-                text = TargetCellStopText(cell);
-                break;
-            case RunStop::kWatchpoint:
-                text = WatchStopText(report.cell, report.writer);
-                break;
-            case RunStop::kStepBound:
-                break;
-        }
-    }
+    const std::string text =
+        stopped ? std::string(kRunStoppedText) : RunStopText(report, emulator_.State().SAK);
     return text + ' ' + std::string(kExecutedCountPrefix) + std::to_string(steps);
 }
 

@@ -1,0 +1,25 @@
+#include "core/emulator/run_stop_text.h"
+
+#include "core/text/debugging_text.h"
+#include "core/text/memory_text.h"
+#include "core/text/window_text.h"
+
+namespace vorn {
+
+std::string RunStopText(const RunReport& report, std::uint8_t sak) {
+    switch (report.stop) {
+        case RunStop::kHalt:
+            return std::string(kHaltStopText);
+        case RunStop::kBreakpoint:
+            return BreakpointStopText(AddressLabel(sak));
+        case RunStop::kTargetCell:
+            return TargetCellStopText(AddressLabel(sak));
+        case RunStop::kWatchpoint:
+            return WatchStopText(report.cell, report.writer);
+        case RunStop::kStepBound:
+            break;
+    }
+    return std::string(kRunStoppedText);
+}
+
+}  // namespace vorn
