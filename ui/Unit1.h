@@ -63,7 +63,7 @@ public:
     void AssembleFile(const std::string& source);
 
     // The workbench, made at its first use, shown and raised; with a file
-    // name, that source opened in it (Unit1_workbench.cpp).
+    // name, that source opened in it (workbench_menu.cpp).
     WorkbenchWindow* OpenWorkbench(const QString& file = QString());
     // Opens a task file in the task window, as Файл → «Открыть задание...» does.
     void OpenTask(const std::string& fileName);
@@ -127,7 +127,7 @@ private:
     std::uint8_t CursorCell() const;
     void PlaceDebugger();
 
-    // The workbench (Unit1_workbench.cpp).
+    // The workbench (workbench_menu.cpp).
     void SetUpWorkbenchEntry();
     void RefreshWorkbench();
     void KeepWorkbenchText();
