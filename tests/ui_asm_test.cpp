@@ -13,49 +13,33 @@
 
 #include <unistd.h>
 
-#include <memory>
-
 #include "core/text/explanation_text.h"
 #include "core/text/instruction_text.h"
-#include "tests/support/answer_modal.h"
-#include "tests/support/program_session.h"
+#include "tests/support/sample_source.h"
+#include "tests/support/session_test.h"
 #include "ui/application.h"
 #include "ui/program_windows.h"
 #include "ui/start_up.h"
 
 namespace {
 
-constexpr char kSource[] =
-    "; копия ячейки\n"
-    ".BASE 3, FROM\n"
-    ".START MAIN\n"
-    ".ORG 16\n"
-    "MAIN:  LD R2, FROM\n"
-    "       ST R2, TO\n"
-    "       HLT\n"
-    ".ORG 40\n"
-    "FROM:  .WORD -7\n"
-    "TO:    .WORD 0\n";
+using vorn::test_support::kCellCopySource;
 
 constexpr char kDialogTitle[] = "Ассемблировать и загрузить";
 
 }  // namespace
 
-class UiAsmTest : public QObject {
+class UiAsmTest : public vorn::test_support::SessionTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<vorn::test_support::AnsweredSession> test_;
-
-    vorn::test_support::ProgramSession& Session() { return test_->Session(); }
-    vorn::TForm1& Form1() { return Session().Form1(); }
     QString ToolTip(int row, int column) {
         return Session().Grid()->model()->index(row, column).data(Qt::ToolTipRole).toString();
     }
 
     // Answers the source dialog with a file of the working folder.
     std::shared_ptr<bool> ChooseSource(const QString& name) {
-        return test_->Answer<QFileDialog>(kDialogTitle, [name](QFileDialog* dialog) {
+        return Answer<QFileDialog>(kDialogTitle, [name](QFileDialog* dialog) {
             QCOMPARE(dialog->objectName(), QString("SourceDialog"));
             QCOMPARE(dialog->nameFilters(), QStringList({"Исходные тексты (*.vasm)", "Все файлы (*)"}));
             QCOMPARE(dialog->selectedNameFilter(), QString("Исходные тексты (*.vasm)"));
@@ -67,13 +51,6 @@ private:
     bool ProgramCommandsEnabled() { return Session().Control<QAction>("N5")->isEnabled(); }
 
 private slots:
-    void init() {
-        test_ = std::make_unique<vorn::test_support::AnsweredSession>();
-        QVERIFY(test_->Ready());
-    }
-
-    void cleanup() { test_.reset(); }
-
     void eachRowShowsItsInstructionTextAsTooltip() {
         QCOMPARE(ToolTip(16, 1), QString());  // nothing before the first refresh, like the texts
         Session().Load("SA 16\n015450\n025451\n000000\n144021\nSA 255\n177777\n");
@@ -101,7 +78,7 @@ private slots:
     }
 
     void assemblesBesideTheSourceAndLoadsIt() {
-        Session().WriteFile("copy.vasm", kSource);
+        Session().WriteFile("copy.vasm", kCellCopySource);
         auto chosen = ChooseSource("copy.vasm");
         Session().Control<QAction>("AssembleEntry")->trigger();
         QVERIFY(*chosen);
@@ -130,7 +107,7 @@ private slots:
         Session().Control<QAction>("DebuggerEntry")->trigger();
         QVERIFY(vorn::test_support::WaitForExposed(&windows.debugger));
         for (int i = 0; i < 2; ++i) Session().Control<QPushButton>("Button3")->click();
-        Session().WriteFile("copy.vasm", kSource);
+        Session().WriteFile("copy.vasm", kCellCopySource);
         if (atStart) {
             vorn::LoadAtStart(Form1(), "copy.vasm");
         } else {
@@ -166,7 +143,7 @@ private slots:
         Session().WriteFile("copy.vasm", ".ORG 16\nLD R3, 5\nJMP NOWHERE\n.WORD 70000\n");
         auto chosen = ChooseSource("copy.vasm");
         QStringList lines;
-        auto box = test_->Answer<QMessageBox>("Ошибка выполнения операции", [&](QMessageBox* shown) {
+        auto box = Answer<QMessageBox>("Ошибка выполнения операции", [&](QMessageBox* shown) {
             QCOMPARE(shown->icon(), QMessageBox::Warning);
             lines = shown->text().split('\n');
             shown->accept();
@@ -190,16 +167,16 @@ private slots:
     // A test file without the assembler's mark is the student's own: replaced
     // only after a yes; after a no the program is loaded all the same.
     void aHandWrittenTestFileIsReplacedOnlyAfterTheStudentsYes() {
-        Session().WriteFile("copy.vasm", kSource);
+        Session().WriteFile("copy.vasm", kCellCopySource);
         Session().WriteFile("copy.dat", "SA 10\n7\n");
         for (const bool yes : {false, true}) {
             auto chosen = ChooseSource("copy.vasm");
-            auto asked = test_->Answer<QMessageBox>("Замена тестового файла", [yes](QMessageBox* box) {
+            auto asked = Answer<QMessageBox>("Замена тестового файла", [yes](QMessageBox* box) {
                 QVERIFY(box->text().contains("написан не ассемблером"));
                 box->done(yes ? QMessageBox::Yes : QMessageBox::No);
             });
             QString told;
-            auto kept = test_->Answer<QMessageBox>("Тестовый файл не записан", [&told](QMessageBox* box) {
+            auto kept = Answer<QMessageBox>("Тестовый файл не записан", [&told](QMessageBox* box) {
                 told = box->text();
                 box->accept();
             });
@@ -217,8 +194,7 @@ private slots:
         }
         // Written by the assembler now: replaced without a question.
         auto chosen = ChooseSource("copy.vasm");
-        auto asked =
-            test_->Answer<QMessageBox>("Замена тестового файла", [](QMessageBox* box) { box->reject(); });
+        auto asked = Answer<QMessageBox>("Замена тестового файла", [](QMessageBox* box) { box->reject(); });
         Session().Control<QAction>("AssembleEntry")->trigger();
         QVERIFY(*chosen);
         QVERIFY(!*asked);
@@ -229,9 +205,9 @@ private slots:
     // program loaded, and a box says why.
     void aTestFileThatCannotBeWrittenLeavesTheProgramLoadedAndSaysWhy() {
         QDir::current().mkpath("ro");
-        Session().WriteFile("ro/copy.vasm", kSource);
+        Session().WriteFile("ro/copy.vasm", kCellCopySource);
         QDir::current().mkpath("taken/copy.dat");
-        Session().WriteFile("taken/copy.vasm", kSource);
+        Session().WriteFile("taken/copy.vasm", kCellCopySource);
         QStringList folders{"taken"};
         if (::geteuid() != 0) {
             QFile::setPermissions("ro", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -241,7 +217,7 @@ private slots:
             Session().Load("SA 10\n7\n");
             auto chosen = ChooseSource(folder + "/copy.vasm");
             QString told;
-            auto box = test_->Answer<QMessageBox>("Тестовый файл не записан", [&told](QMessageBox* shown) {
+            auto box = Answer<QMessageBox>("Тестовый файл не записан", [&told](QMessageBox* shown) {
                 QCOMPARE(shown->icon(), QMessageBox::Warning);
                 told = shown->text();
                 shown->accept();
@@ -261,8 +237,7 @@ private slots:
     }
 
     void cancellingTheDialogDoesNothing() {
-        auto cancelled =
-            test_->Answer<QFileDialog>(kDialogTitle, [](QFileDialog* dialog) { dialog->reject(); });
+        auto cancelled = Answer<QFileDialog>(kDialogTitle, [](QFileDialog* dialog) { dialog->reject(); });
         Session().Control<QAction>("AssembleEntry")->trigger();
         QVERIFY(*cancelled);
         QVERIFY(!ProgramCommandsEnabled());

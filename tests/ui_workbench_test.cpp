@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "tests/support/sample_source.h"
 #include "tests/support/session_test.h"
 #include "ui/application.h"
 #include "ui/workbench/recovery.h"
@@ -29,17 +30,7 @@
 
 namespace {
 
-constexpr char kSource[] =
-    "; копия ячейки\n"
-    ".BASE 3, FROM\n"
-    ".START MAIN\n"
-    ".ORG 16\n"
-    "MAIN:  LD R2, FROM\n"
-    "       ST R2, TO\n"
-    "       HLT\n"
-    ".ORG 40\n"
-    "FROM:  .WORD -7\n"
-    "TO:    .WORD 0\n";
+using vorn::test_support::kCellCopySource;
 
 QString Read(const QString& name) {
     QFile file(name);
@@ -64,7 +55,7 @@ private:
     }
     QString Status(vorn::WorkbenchWindow* w, const char* name) { return w->findChild<QLabel*>(name)->text(); }
     vorn::WorkbenchWindow* Loaded() {
-        Session().WriteFile("copy.vasm", kSource);
+        Session().WriteFile("copy.vasm", kCellCopySource);
         vorn::WorkbenchWindow* w = Open("copy.vasm");
         Action(w, "AssembleAction")->trigger();
         return w;
@@ -122,7 +113,7 @@ private slots:
     // One key saves the source, writes the test file beside it and loads it,
     // as the main window's menu entry does.
     void assembleKeySavesWritesAndLoads() {
-        Session().WriteFile("copy.vasm", kSource);
+        Session().WriteFile("copy.vasm", kCellCopySource);
         vorn::WorkbenchWindow* w = Open("copy.vasm");
         QVERIFY(vorn::test_support::WaitForActive(w));
         QVERIFY(w->windowTitle().startsWith("copy.vasm"));
@@ -132,7 +123,7 @@ private slots:
         QVERIFY(w->windowTitle().startsWith("*copy.vasm"));
         Activate(w);
         QTest::keyClick(Editor(w), Qt::Key_F9, Qt::ControlModifier);
-        QCOMPARE(Read("copy.vasm"), QString(kSource) + "; end\n");
+        QCOMPARE(Read("copy.vasm"), QString(kCellCopySource) + "; end\n");
         QVERIFY(w->windowTitle().startsWith("copy.vasm"));
         QVERIFY(Read("copy.dat").contains("MAIN:  LD R2, FROM"));
         QCOMPARE(Form1().State().Memory[41], 0);
@@ -226,9 +217,9 @@ private slots:
     // Unsaved text goes to the recovery file, every character, and comes
     // back from the «Восстановление» box.
     void unsavedTextIsKeptAndOfferedBack() {
-        Session().WriteFile("copy.vasm", kSource);
+        Session().WriteFile("copy.vasm", kCellCopySource);
         vorn::WorkbenchWindow* w = Open("copy.vasm");
-        const QString typed = QString(kSource) + "\tHLT ; ёЖ\r\n  \n";
+        const QString typed = QString(kCellCopySource) + "\tHLT ; ёЖ\r\n  \n";
         Editor(w)->setPlainText(typed);
         Editor(w)->document()->setModified(true);
         QTest::keyClicks(Editor(w), "X");

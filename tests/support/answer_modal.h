@@ -30,13 +30,13 @@
 // - Any other modal window fails the running test at once, naming its
 //   title and class, and is closed, so the test ends instead of hanging; so
 //   does a modal window that stays open for a minute.
-// - Answers belong to a context object and lapse with it: SessionTest and
-//   AnsweredSession drop a test function's answers after it.
+// - Answers belong to a context object and lapse with it: SessionTest
+//   drops a test function's answers after it.
 //
 // The guard against unexpected windows watches from the first
 // ProgramSession (or the first answer) of the process on. SessionTest
-// (session_test.h) is the usual base of a widget test; AnsweredSession below
-// gives the same to a test class with a base of its own.
+// (session_test.h) is the base of a widget test that runs each test
+// function on a fresh program session.
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QObject>
@@ -99,29 +99,5 @@ inline void ChooseFile(QFileDialog* dialog, const QString& path) {
     name->setText(path);
     static_cast<QDialog*>(dialog)->accept();
 }
-
-// One test function's program session and the answers it waits to give: made
-// by a test's init(), dropped by its cleanup().
-class AnsweredSession {
-public:
-    AnsweredSession() : polls_(std::make_unique<QObject>()), session_(std::make_unique<ProgramSession>()) {}
-
-    // The session has its folder and its main window the keyboard.
-    bool Ready() { return session_->HasFolder() && WaitForActive(&session_->Form1()); }
-    ProgramSession& Session() { return *session_; }
-
-    template <typename T>
-    std::shared_ptr<bool> Answer(const QString& title, std::function<void(T*)> answer) {
-        return AnswerModal<T>(polls_.get(), title, std::move(answer));
-    }
-    template <typename T>
-    std::shared_ptr<int> AnswerEvery(const QString& title, std::function<void(T*)> answer) {
-        return test_support::AnswerEvery<T>(polls_.get(), title, std::move(answer));
-    }
-
-private:
-    std::unique_ptr<QObject> polls_;
-    std::unique_ptr<ProgramSession> session_;
-};
 
 }  // namespace vorn::test_support
