@@ -24,6 +24,7 @@
 #include "core/asm/assembler.h"
 #include "core/asm/debug_info.h"
 #include "core/asm/test_file_writer.h"
+#include "tests/support/case_names.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 
@@ -174,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--each", "a.dat", "--"},
                   With(Calls(kEachStepLimit, {}), [](Invocation& i) { i.eachFiles = {"a.dat"}; })},
         ParseCase{{"--max-steps", "5", "--each", "a.dat", "--"},
-                  With(Calls(5, {}), [](Invocation& i) { i.eachFiles = {"a.dat"}; })}));
+                  With(Calls(5, {}), [](Invocation& i) { i.eachFiles = {"a.dat"}; })}),
+    test_support::NamedBy([](const ParseCase& c) { return test_support::ArgumentsText(c.args); }));
 
 class CliUsageError : public ::testing::TestWithParam<Args> {};
 
@@ -212,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
         Args{"set"}, Args{"set", "R1"}, Args{"set", "r3!=1"}, Args{"set", "RA=256"}, Args{"set", "C=2"},
         Args{"set", "M256=0"}, Args{"watch"}, Args{"watch", "256"}, Args{"watch", "M20"}, Args{"watch", "z"},
         Args{"watch", "SUM+"}, Args{"back-to-write"}, Args{"back-to-write", "M256"},
-        Args{"back-to-write", "21"}, Args{"back-to-write", "C"}, Args{"back-to-write", "r1"}));
+        Args{"back-to-write", "21"}, Args{"back-to-write", "C"}, Args{"back-to-write", "r1"}),
+    test_support::NamedBy([](const Args& args) { return test_support::ArgumentsText(args); }));
 
 // Each refusal's reason, to the letter, between the program's name and the
 // usage text.
@@ -274,8 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
             "BreakOutside", {"break", "256"}, "неправильная целевая ячейка «256»: нужно число от 0 до 255"},
         RefusalCase{"UntilWithoutCell", {"until"}, "команде until не хватает номера ячейки"},
         RefusalCase{"ExpectWithoutCheck", {"expect"}, "команде expect не хватает проверки ЧТО=ЗНАЧЕНИЕ"},
-        RefusalCase{
-            "ExpectUnknownRegister", {"expect", "R3=1"}, "неправильная проверка «R3=1»" + kAssignable},
+        RefusalCase{"ExpectWithoutValue", {"expect", "R1"}, "неправильная проверка «R1»" + kAssignable},
         RefusalCase{"ExpectValueOutside",
                     {"expect", "RA=256"},
                     "неправильное значение в проверке «RA=256»: для RA допустимы числа от 0 до 255"},
