@@ -16,6 +16,7 @@
 #include "core/asm/source_messages.h"
 #include "core/asm/test_file_writer.h"
 #include "core/loader/test_file_loader.h"
+#include "tests/support/case_names.h"
 #include "tests/support/process.h"
 #include "tests/support/sanitizer.h"
 #include "tests/support/temp_folder.h"
@@ -288,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"a.vasm", "--list"}, "неизвестный параметр «--list»"},
                       UsageCase{{"--disassemble", "a.dat", "--listing"},
                                 "--listing не сочетается с --disassemble"},
-                      UsageCase{{"a.dat"}, "выходной файл совпадает с входным «a.dat»"}));
+                      UsageCase{{"a.dat"}, "выходной файл совпадает с входным «a.dat»"}),
+    test_support::NamedBy([](const UsageCase& c) { return test_support::ArgumentsText(c.args); }));
 
 TEST(AsmArguments, DefaultsOptionsAndHelp) {
     const auto parse = [](Args args) {

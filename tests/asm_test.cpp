@@ -18,6 +18,7 @@
 #include "core/loader/test_file_reader.h"
 #include "core/machine/operations.h"
 #include "core/text/instruction_text.h"
+#include "tests/support/case_names.h"
 #include "tests/support/loader_doubles.h"
 #include "tests/support/operand_reach.h"
 
@@ -120,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{".ORG 0\n.WORD 5\n.BASE 6, 250\n.ORG 16\nLD R1, 3", 0'013'004},  // 250 + 5 + 4 wraps
         WordCase{".BASE 6, 250\n.BASE 7, 30\nLD R1, 40", 0'013'412},
         WordCase{".BASE 1, 0x1F30\nLD R1, 50", 0'010'402},  // only the low byte counts
-        WordCase{".BASE 1, ARRAY\nADD R1, ARRAY(2)\n.ORG 100\nARRAY:", 0'030'500}));
+        WordCase{".BASE 1, ARRAY\nADD R1, ARRAY(2)\n.ORG 100\nARRAY:", 0'030'500}),
+    test_support::NamedBy([](const WordCase& c) { return std::string(c.source); }));
 
 TEST(AssemblerBases, DeclaredValuesServeAnywhereInTheSource) {
     // The base is declared after its use and takes a label defined after both.
@@ -156,8 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CellZeroCase{".BASE 3, 40\nLD R1, 45", 5, 0'011'400},     // 40 + 5 + 0
                       CellZeroCase{".BASE 3, 40\nLD R1, 45(2)", 5, 0'011'505},  // 40 + 5, then M[2]
                       CellZeroCase{".BASE 1, 150\nJMP 5", 100, 0'140'413},      // 150 + 100 + 11
-                      CellZeroCase{".BASE 1, 20\n.BASE 2, 30\nJMP 60", 100,
-                                   0'141'100}));  // only M[2] + M[2] + 0
+                      CellZeroCase{".BASE 1, 20\n.BASE 2, 30\nJMP 60", 100, 0'141'100}),
+    test_support::NamedBy([](const CellZeroCase& c) {
+        return std::string(c.source) + " M0 " + std::to_string(c.cellZero);
+    }));  // only M[2] + M[2] + 0
 
 TEST(AssemblerCellZero, AnInstructionInCellZeroTakesItsOwnLowByteIntoAccount) {
     // JMP 40 at cell 0: D = 10 makes M[0] = 10 and 10 + 10 + 10 = 30; only
@@ -362,7 +366,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "сумма выражения вне пределов от -4294967295 до 4294967295"},
         ErrorCase{".WORD -4294967295-1", 1, 19, "сумма выражения вне пределов от -4294967295 до 4294967295"},
         // CR LF ends a line as LF does: the CR is no part of it.
-        ErrorCase{".ORG 8\r\nHLT 5 6\r\n", 2, 7, "лишний текст после оператора: «6»"}));
+        ErrorCase{".ORG 8\r\nHLT 5 6\r\n", 2, 7, "лишний текст после оператора: «6»"}),
+    test_support::NamedBy([](const ErrorCase& c) {
+        return std::string(c.source) + " at " + std::to_string(c.line) + " " + std::to_string(c.column);
+    }));
 
 // Characters that other languages use say what this one takes instead; a
 // shift count out of reach is worded as a count.

@@ -21,8 +21,8 @@ using test_support::EmulatorTest;
 using test_support::Instr;
 using test_support::RandomImage;
 
-// Counts from 0 in R1 without end: cell 10 adds cell 64 (1), cell 11 stores
-// R1 into cell 65, cell 12 jumps back to 10.
+// Counts from 0 in R1 without end: cell 10 adds cell 20 (1), cell 11 stores
+// R1 into cell 21, cell 12 jumps back to 10.
 const std::vector<Word> kCounter = {Instr(kAdd, 0, 0, 0, 20), Instr(kStore, 0, 0, 0, 21),
                                     Instr(kJump, 0, 0, 0, 10)};
 const std::string kCounterData = "SA 20\n1\n";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/text/instruction_text.h"
+#include "tests/support/case_names.h"
 
 namespace vorn {
 namespace {
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{0'110'010, "SHL R1, 8"}, TextCase{0'120'030, "CALL 24"},
                       TextCase{0'140'021, "JMP 17"}, TextCase{0'144'021, "JMP R2, 17"},
                       TextCase{0'150'035, "JS 29"}, TextCase{0'160'030, "JZ 24"},
-                      TextCase{0'170'030, "JC 24"}, TextCase{0'177'777, "JC R2, [7, 7, 31]"}));
+                      TextCase{0'170'030, "JC 24"}, TextCase{0'177'777, "JC R2, [7, 7, 31]"}),
+    test_support::NamedBy([](const TextCase& c) { return std::string(c.text); }));
 
 TEST(InstructionText, EveryWordHasItsOwnText) {
     std::set<std::string> texts;
@@ -62,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CellZeroTextCase{0'140'002, 255, "JMP 0"},           // modulo 256
                       CellZeroTextCase{0'011'400, 5, "LD R1, [3, 0, 0]"},  // a base cell: the fields
                       CellZeroTextCase{0'000'003, 5, "HLT [0, 0, 3]"},     // no operand
-                      CellZeroTextCase{0'110'010, 100, "SHL R1, 208"}));
+                      CellZeroTextCase{0'110'010, 100, "SHL R1, 208"}),
+    test_support::NamedBy([](const CellZeroTextCase& c) {
+        return std::string(c.text) + " M0 " + std::to_string(c.cellZero);
+    }));
 
 TEST(InstructionText, AfterItsCellZeroEveryWordHasItsOwnText) {
     for (const unsigned cellZero : {1U, 5U, 128U, 255U}) {

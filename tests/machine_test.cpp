@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/machine/instruction_cycle.h"
+#include "tests/support/case_names.h"
 #include "tests/support/instruction_words.h"
 
 namespace vorn {
@@ -78,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RegisterRow{kJumpIfZ, kFlagZ, b, b, e, e}, RegisterRow{kJumpIfC, kFlagC, b, b, e, e},
                       RegisterRow{kJumpIfS, kFlagZ | kFlagC, kAt, -1, 99, next},
                       RegisterRow{kJumpIfZ, kFlagS | kFlagC, kAt, -1, 99, next},
-                      RegisterRow{kJumpIfC, kFlagS | kFlagZ, kAt, -1, 99, next}));
+                      RegisterRow{kJumpIfC, kFlagS | kFlagZ, kAt, -1, 99, next}),
+    test_support::NamedBy([](const RegisterRow& r) {
+        return std::string(Describe(r.op).mnemonic) + " RP " + std::to_string(r.flags);
+    }));
 
 // Arithmetic, OR and shifts: the selected register and RP after one step.
 struct ValueRow {
@@ -147,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Operations,
                                            ValueRow{"shl 1 by 32", kShiftLeft, 1, 32, 0, 1, 1},
                                            ValueRow{"shl 1 by 33", kShiftLeft, 1, 33, 0, 2, 1},
                                            ValueRow{"shl 1 by 48", kShiftLeft, 1, 48, 4, 0, 6},
-                                           ValueRow{"shl 1 by 15", kShiftLeft, 1, 15, 0, 0, 2}));
+                                           ValueRow{"shl 1 by 15", kShiftLeft, 1, 15, 0, 0, 2}),
+                         test_support::NamedBy([](const ValueRow& r) { return std::string(r.name); }));
 
 TEST_F(OneInstruction, EffectiveAddressUsesLowBytesAndWraps) {
     s.Memory[1] = 200;
@@ -320,7 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StopRow{{20}, true, 1000, {false, 0, true}, 20},
                       StopRow{{22}, false, 2, {false, 2, false}, 22},  // the bound comes first
                       StopRow{{30, 31}, false, 1000, {false, 15, true}, 30},
-                      StopRow{{23}, false, 0, {false, 0, false}, 20}));
+                      StopRow{{23}, false, 0, {false, 0, false}, 20}),
+    test_support::NamedBy([](const StopRow& r) {
+        std::string text = "stops";
+        for (const int stop : r.stops) text += " " + std::to_string(stop);
+        return text + (r.checkFirst ? " first checked" : "") + " bound " + std::to_string(r.bound);
+    }));
 
 // Tells each instruction: its registers before and after, and what it wrote.
 struct StepLog : StepObserver {

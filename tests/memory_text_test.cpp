@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/memory_text.h"
+#include "tests/support/case_names.h"
 
 namespace vorn {
 namespace {
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{0x7FFF, {"0111", "1", "111", "111", "11111", "77777", "7FFF", "32767"}},
                       RowCase{0xA5C3, {"1010", "0", "101", "110", "00011", "122703", "A5C3", "-23101"}},
                       RowCase{0x2943, {"0010", "1", "001", "010", "00011", "24503", "2943", "10563"}},
-                      RowCase{0x0008, {"0000", "0", "000", "000", "01000", "10", "0008", "8"}}));
+                      RowCase{0x0008, {"0000", "0", "000", "000", "01000", "10", "0008", "8"}}),
+    test_support::NamedBy([](const RowCase& c) { return "word " + c.texts[6]; }));
 
 TEST(RegisterLines, AllZeroAtStart) {
     const RegisterTexts expected = {

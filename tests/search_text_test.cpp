@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/search_text.h"
+#include "tests/support/case_names.h"
 
 namespace vorn {
 namespace {
@@ -47,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "10000000000000000000000000000000000000000000000000000000000000000000000"
                        " в 16 системе счисления"},
         ConversionCase{"65536", 10, -1, "Неправильное двухбайтовое слово 65536 в 10 системе счисления"},
-        ConversionCase{"-5", 10, -1, "Неправильное двухбайтовое слово -5 в 10 системе счисления"}));
+        ConversionCase{"-5", 10, -1, "Неправильное двухбайтовое слово -5 в 10 системе счисления"}),
+    test_support::NamedBy([](const ConversionCase& c) {
+        return std::string(c.text) + " base " + std::to_string(c.base);
+    }));
 
 TEST(ConvertSearchWord, BaseTenTextThatIsNoIntegerIsAConversionError) {
     for (const char* text : {"12a", "99999999999", "2147483648", "", " 5", "5 ", "+-5"}) {
