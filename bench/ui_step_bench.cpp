@@ -1,10 +1,11 @@
 // One Step as the main window does it, with the memory window shown: the
 // instruction, the row selection, the refresh and the repaint that follows;
 // and the same from the main window's Step button, through the emulator (its
-// history and the marks of what changed), with the memory window alone and
-// with the debugger window shown too; and how soon the windows take input
-// while an animated run goes at its highest speed. Offscreen unless
-// QT_QPA_PLATFORM says otherwise.
+// history and the marks of what changed), with the memory window alone, with
+// the debugger window opened and closed again, and with it shown; and how
+// soon the windows take input while an animated run goes at its highest
+// speed. Every Step changes registers and memory. The cases with a target
+// name it in their label. Offscreen unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
@@ -24,8 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/window_timing.h"
 #include "core/machine/instruction_cycle.h"
 #include "core/machine/machine_state.h"
+#include "tests/support/instruction_words.h"
 #include "tests/support/machine_states.h"
 #include "tests/support/temp_folder.h"
 #include "ui/Unit2.h"
@@ -34,35 +37,74 @@
 
 namespace {
 
-// Memory of arbitrary words: every kind of instruction runs, and every row
-// shows texts of its own.
-vorn::MachineState ArbitraryProgram() {
-    return vorn::test_support::RandomProgram(20241);
-}
+using vorn::Operation;
+using vorn::bench::Median;
+using vorn::bench::ProcessUntilExposed;
+using vorn::bench::TimeIterations;
+using vorn::test_support::Instr;
 
-void ProcessUntilExposed(QWidget& window) {
-    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
-        QApplication::processEvents();
+// The first and last cells of the sweep's code, and the cell that holds the
+// base of its data, the eight cells from kSweepData on.
+constexpr int kSweepStart = 8;
+constexpr int kSweepJump = 247;
+constexpr int kSweepData = 248;
+constexpr unsigned kSweepBaseCell = 1;
+
+// Straight-line code through the whole memory, as a long student program
+// runs: every instruction adds one of eight data cells of arbitrary words to
+// R1 or R2 or stores the register into another, so that every Step changes
+// registers and flags and every second Step a cell, and the windows scroll
+// along with SAK; the last cell jumps back to the first, a scroll across the
+// whole grid.
+vorn::MachineState SweepProgram() {
+    vorn::MachineState state = vorn::test_support::RandomProgram(20241);
+    for (int cell = 0; cell < kSweepStart; ++cell) state.Memory[cell] = 0;
+    state.Memory[kSweepBaseCell] = kSweepData;
+    for (int cell = kSweepStart; cell < kSweepJump; ++cell) {
+        const unsigned i = static_cast<unsigned>(cell - kSweepStart);
+        const unsigned r = (i / 2) % 2;
+        state.Memory[cell] = i % 2 == 0 ? Instr(Operation::kAdd, r, kSweepBaseCell, 0, (i / 2) % 8)
+                                        : Instr(Operation::kStore, r, kSweepBaseCell, 0, (i / 2 + 3) % 8);
     }
-    QApplication::processEvents();
+    state.Memory[kSweepJump] = Instr(Operation::kJump, 0, 0, 0, kSweepStart);
+    state.SAK = kSweepStart;
+    return state;
 }
 
+// A test file of the whole memory of a state, started at cell 8.
+std::string TestFileOf(const vorn::MachineState& state) {
+    std::string text = "SA 0\n";
+    for (const vorn::Word word : state.Memory) {
+        char line[8];
+        std::snprintf(line, sizeof line, "%o\n", unsigned{vorn::Pattern(word)});
+        text += line;
+    }
+    return text + "RA 8\n";
+}
+
+// Cell 8 adds cell 20 to R1, cell 9 stores R1 into cell 21, cell 10 jumps
+// back to cell 8: it never halts, and memory and registers change all the time,
+// with no window scrolling.
+constexpr char kCountingLoop[] = "SA 8\n030024\n020025\n0140010\nSA 20\n1\nRA 8\n";
+
+// The memory window alone, called as the main window calls it: the
+// instruction, the row selection, the refresh and the repaint that follows.
 void StepAndShow(benchmark::State& run, bool stockDelegate) {
     vorn::TForm2 form;
     if (stockDelegate) {
         auto* grid = form.findChild<QAbstractItemView*>("StringGrid2");
         grid->setItemDelegate(new QStyledItemDelegate(grid));
     }
-    vorn::MachineState state = ArbitraryProgram();
+    vorn::MachineState state = SweepProgram();
     form.RefreshMemoryView(state);
     form.show();
     ProcessUntilExposed(form);
-    for (auto _ : run) {
+    TimeIterations(run, [&] {
         vorn::StepProgram(state);
         form.SelectMemoryRow(state.SAK);
         form.RefreshMemoryView(state);
         QApplication::processEvents();  // the repaint of what changed
-    }
+    });
 }
 
 void BM_StepSelectRefreshRepaint(benchmark::State& run) {
@@ -76,63 +118,33 @@ void BM_StepSelectRefreshRepaintStockDelegate(benchmark::State& run) {
 }
 BENCHMARK(BM_StepSelectRefreshRepaintStockDelegate)->Unit(benchmark::kMicrosecond);
 
-// The refresh alone, hidden: the texts without any painting.
+// The refresh alone, hidden: the texts of arbitrary words without any painting.
 void BM_RefreshHidden(benchmark::State& run) {
     vorn::TForm2 form;
-    const vorn::MachineState state = ArbitraryProgram();
+    const vorn::MachineState state = vorn::test_support::RandomProgram(20241);
     for (auto _ : run) {
         form.RefreshMemoryView(state);
     }
 }
 BENCHMARK(BM_RefreshHidden)->Unit(benchmark::kMicrosecond);
 
-// A test file of arbitrary words in cells 8 to 255, started at cell 8: every
-// kind of instruction runs, and every row shows texts of its own.
-std::string ArbitraryTestFile() {
-    const vorn::MachineState state = vorn::test_support::RandomProgram(20241);
-    std::string text = "SA 8\n";
-    for (int cell = 8; cell < vorn::kMemoryCells; ++cell) {
-        char word[8];
-        std::snprintf(word, sizeof word, "%o\n", unsigned{vorn::Pattern(state.Memory[cell])});
-        text += word;
-    }
-    return text + "RA 8\n";
-}
+// The debugger window beside the memory window: never opened, opened and
+// closed again, or shown.
+enum class Debugger { kNever, kHidden, kShown };
 
-void BM_MainWindowStepWithMemoryWindow(benchmark::State& run) {
-    const vorn::test_support::TempFolder folder;
-    vorn::ProgramWindows windows(*vorn::Application::Current());
-    windows.Show();
-    windows.form1.LoadFile(folder.Write("program.dat", ArbitraryTestFile()).string());
-    windows.form1.findChild<QPushButton*>("Button4")->click();  // the memory window
-    ProcessUntilExposed(windows.form2);
-    auto* step = windows.form1.findChild<QPushButton*>("Button3");
-    for (auto _ : run) {
-        step->click();
-        QApplication::processEvents();  // the repaint of what changed
-    }
-}
-BENCHMARK(BM_MainWindowStepWithMemoryWindow)->Unit(benchmark::kMicrosecond);
-
-// Cell 8 adds cell 20 to R1, cell 9 stores R1 into cell 21, cell 10 jumps
-// back to cell 8: it never halts, and memory and registers change all the time.
-constexpr char kCountingLoop[] = "SA 8\n030024\n020025\n0140010\nSA 20\n1\nRA 8\n";
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// The whole program with the program loaded and the memory window and the
-// debugger window shown.
+// The whole program with the program loaded and the memory window shown, and
+// the debugger window as asked.
 struct DebuggingSession {
-    explicit DebuggingSession(const std::string& program) : windows(*vorn::Application::Current()) {
+    DebuggingSession(const std::string& program, Debugger debugger) : windows(*vorn::Application::Current()) {
         windows.Show();
         windows.form1.LoadFile(folder.Write("program.dat", program).string());
-        Command("N8")->trigger();             // the memory window
-        Command("DebuggerEntry")->trigger();  // the debugger window
+        Command("N8")->trigger();  // the memory window
         ProcessUntilExposed(windows.form2);
+        if (debugger == Debugger::kNever) return;
+        Command("DebuggerEntry")->trigger();
         ProcessUntilExposed(windows.debugger);
+        if (debugger == Debugger::kHidden) windows.debugger.close();
+        QApplication::processEvents();
     }
     QAction* Command(const char* name) { return windows.form1.findChild<QAction*>(name); }
 
@@ -140,32 +152,55 @@ struct DebuggingSession {
     vorn::ProgramWindows windows;
 };
 
-// Step from the main window's button with both windows shown: both refreshed,
-// marked and repainted. The median of the iterations is the figure to read.
-void StepWithDebugger(benchmark::State& run, const std::string& program) {
-    DebuggingSession session(program);
+// Step from the main window's button, through the emulator (its history and
+// the marks of what changed): the windows shown refreshed, marked and
+// repainted.
+void StepFromMainWindow(benchmark::State& run, const std::string& program, Debugger debugger) {
+    DebuggingSession session(program, debugger);
     auto* step = session.windows.form1.findChild<QPushButton*>("Button3");
-    std::vector<double> times;
-    QElapsedTimer clock;
-    for (auto _ : run) {
-        clock.start();
+    TimeIterations(run, [&] {
         step->click();
         QApplication::processEvents();  // the repaint of what changed
-        times.push_back(double(clock.nsecsElapsed()) / 1000);
-    }
-    run.counters["median_us"] = Median(times);
+    });
 }
 
-// Arbitrary memory: nearly every Step jumps elsewhere, and both windows
-// scroll to the new SAK, repainting all their rows and their scroll bars.
+// The targets, each the median of its case: with both windows shown at most
+// 500 microseconds; with the debugger hidden no more than with no debugger.
+constexpr char kShownTarget[] = "target: median_us <= 500";
+constexpr char kHiddenTarget[] = "target: median_us <= that of the case without the debugger";
+
+void BM_MainWindowStepWithMemoryWindow(benchmark::State& run) {
+    StepFromMainWindow(run, TestFileOf(SweepProgram()), Debugger::kNever);
+}
+BENCHMARK(BM_MainWindowStepWithMemoryWindow)->Unit(benchmark::kMicrosecond);
+
+void BM_MainWindowStepWithDebuggerHidden(benchmark::State& run) {
+    StepFromMainWindow(run, TestFileOf(SweepProgram()), Debugger::kHidden);
+    run.SetLabel(kHiddenTarget);
+}
+BENCHMARK(BM_MainWindowStepWithDebuggerHidden)->Unit(benchmark::kMicrosecond);
+
 void BM_MainWindowStepWithDebugger(benchmark::State& run) {
-    StepWithDebugger(run, ArbitraryTestFile());
+    StepFromMainWindow(run, TestFileOf(SweepProgram()), Debugger::kShown);
+    run.SetLabel(kShownTarget);
 }
 BENCHMARK(BM_MainWindowStepWithDebugger)->Unit(benchmark::kMicrosecond);
 
-// A loop of three cells, as a student's program runs: no window scrolls.
+// The loop of three cells: no window scrolls.
+void BM_MainWindowStepWithMemoryWindowLoop(benchmark::State& run) {
+    StepFromMainWindow(run, kCountingLoop, Debugger::kNever);
+}
+BENCHMARK(BM_MainWindowStepWithMemoryWindowLoop)->Unit(benchmark::kMicrosecond);
+
+void BM_MainWindowStepWithDebuggerHiddenLoop(benchmark::State& run) {
+    StepFromMainWindow(run, kCountingLoop, Debugger::kHidden);
+    run.SetLabel(kHiddenTarget);
+}
+BENCHMARK(BM_MainWindowStepWithDebuggerHiddenLoop)->Unit(benchmark::kMicrosecond);
+
 void BM_MainWindowStepWithDebuggerLoop(benchmark::State& run) {
-    StepWithDebugger(run, kCountingLoop);
+    StepFromMainWindow(run, kCountingLoop, Debugger::kShown);
+    run.SetLabel(kShownTarget);
 }
 BENCHMARK(BM_MainWindowStepWithDebuggerLoop)->Unit(benchmark::kMicrosecond);
 
@@ -198,7 +233,7 @@ void RunEventsFor(int ms) {
 // iteration's time. The counters give the median and the worst of these, and
 // the speed the animation kept.
 void BM_InputDuringAnimation(benchmark::State& run) {
-    DebuggingSession session(kCountingLoop);
+    DebuggingSession session(kCountingLoop, Debugger::kShown);
     session.windows.debugger.findChild<QSpinBox*>("SpeedEdit")->setValue(1000);
     QWidget* listing = session.windows.debugger.findChild<QWidget*>("ListingGrid");
     KeyArrival arrival;

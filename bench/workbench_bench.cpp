@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/window_timing.h"
 #include "tests/support/temp_folder.h"
 #include "ui/application.h"
 #include "ui/program_windows.h"
@@ -23,6 +24,9 @@
 #include "ui/workbench/workbench_window.h"
 
 namespace {
+
+using vorn::bench::ProcessUntilExposed;
+using vorn::bench::TimeIterations;
 
 // 256 words, each on a line of its own with a comment, between blocks of
 // comment lines: about 2,000 lines.
@@ -41,17 +45,6 @@ std::string LargestSource() {
     return source;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-void ProcessUntilExposed(QWidget& window) {
-    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed())
-        QApplication::processEvents();
-    QApplication::processEvents();
-}
-
 struct WorkbenchSession {
     WorkbenchSession() : windows(*vorn::Application::Current()) {
         windows.Show();
@@ -64,22 +57,10 @@ struct WorkbenchSession {
     vorn::WorkbenchWindow* workbench = nullptr;
 };
 
-template <typename Body>
-void Timed(benchmark::State& run, Body body) {
-    std::vector<double> times;
-    QElapsedTimer clock;
-    for (auto _ : run) {
-        clock.start();
-        body();
-        times.push_back(double(clock.nsecsElapsed()) / 1000);
-    }
-    run.counters["median_us"] = Median(times);
-}
-
 void BM_CheckLargestSource(benchmark::State& run) {
     WorkbenchSession session;
     if (session.workbench->Editor()->blockCount() < 1900) run.SkipWithError("the source is too short");
-    Timed(run, [&] {
+    TimeIterations(run, [&] {
         session.workbench->CheckNow();
         QApplication::processEvents();
     });
@@ -93,7 +74,7 @@ void BM_KeystrokeInLargestSource(benchmark::State& run) {
     vorn::SourceEditor* editor = session.workbench->Editor();
     editor->GoTo(1000, 1);
     bool type = true;
-    Timed(run, [&] {
+    TimeIterations(run, [&] {
         QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
                         type ? QStringLiteral("x") : QString());
         QApplication::sendEvent(editor, &press);
@@ -113,7 +94,7 @@ void BM_StepWithWorkbench(benchmark::State& run) {
     ProcessUntilExposed(session.windows.form2);
     ProcessUntilExposed(session.windows.debugger);
     auto* step = session.windows.form1.findChild<QPushButton*>("Button3");
-    Timed(run, [&] {
+    TimeIterations(run, [&] {
         step->click();
         QApplication::processEvents();
     });
