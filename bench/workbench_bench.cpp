@@ -25,6 +25,7 @@
 
 namespace {
 
+using vorn::bench::Median;
 using vorn::bench::ProcessUntilExposed;
 using vorn::bench::TimeIterations;
 
@@ -46,9 +47,10 @@ std::string LargestSource() {
 }
 
 struct WorkbenchSession {
-    WorkbenchSession() : windows(*vorn::Application::Current()) {
+    explicit WorkbenchSession(const std::string& source = LargestSource())
+        : windows(*vorn::Application::Current()) {
         windows.Show();
-        const std::string path = folder.Write("largest.vasm", LargestSource()).string();
+        const std::string path = folder.Write("program.vasm", source).string();
         workbench = windows.form1.OpenWorkbench(QString::fromStdString(path));
         ProcessUntilExposed(*workbench);
     }
@@ -84,22 +86,48 @@ void BM_KeystrokeInLargestSource(benchmark::State& run) {
 }
 BENCHMARK(BM_KeystrokeInLargestSource)->Unit(benchmark::kMicrosecond);
 
+// A loop as a student's program runs: it adds 1 to a cell for ever, and no
+// window scrolls.
+constexpr char kCountingLoop[] =
+    "; счёт в цикле\n.START MAIN\n.ORG 8\nMAIN:   LD R1, ONE\nLOOP:   ADD R1, ONE   ; R1 := R1 + 1\n"
+    "        ST R1, SUM\n        JMP LOOP\nONE:    .WORD 1\nSUM:    .WORD 0\n";
+
 // Step from the main window with the workbench, the memory window and the
-// debugger window shown, the source loaded from the workbench.
-void BM_StepWithWorkbench(benchmark::State& run) {
-    WorkbenchSession session;
+// debugger window shown, the source loaded from the workbench. The split
+// counters: the command with the windows' refresh, and the repaint after it.
+void StepWithWorkbench(benchmark::State& run, const std::string& source) {
+    WorkbenchSession session(source);
     session.workbench->AssembleAndLoad();
     session.windows.form1.findChild<QAction*>("N8")->trigger();
     session.windows.form1.findChild<QAction*>("DebuggerEntry")->trigger();
     ProcessUntilExposed(session.windows.form2);
     ProcessUntilExposed(session.windows.debugger);
     auto* step = session.windows.form1.findChild<QPushButton*>("Button3");
+    std::vector<double> commands, repaints;
+    QElapsedTimer part;
     TimeIterations(run, [&] {
+        part.start();
         step->click();
+        commands.push_back(double(part.nsecsElapsed()) / 1000);
+        part.start();
         QApplication::processEvents();
+        repaints.push_back(double(part.nsecsElapsed()) / 1000);
     });
+    run.counters["command_us"] = Median(commands);
+    run.counters["repaint_us"] = Median(repaints);
+}
+
+// The largest source: past its halt, Step goes on through its words, which
+// read as instructions; every window scrolls to a new SAK at almost every step.
+void BM_StepWithWorkbench(benchmark::State& run) {
+    StepWithWorkbench(run, LargestSource());
 }
 BENCHMARK(BM_StepWithWorkbench)->Unit(benchmark::kMicrosecond);
+
+void BM_StepWithWorkbenchLoop(benchmark::State& run) {
+    StepWithWorkbench(run, kCountingLoop);
+}
+BENCHMARK(BM_StepWithWorkbenchLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

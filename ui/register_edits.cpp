@@ -38,22 +38,34 @@ RegisterEdits::RegisterEdits(QWidget* parent) : QWidget(parent) {
     }
 }
 
+// The mark is the field's palette, dark text on the mark colour under any
+// palette: a style sheet would polish the field and lay out the window anew at
+// every command. Only the marks that come or go are set, and only new texts.
 void RegisterEdits::Show(const MachineState& state, const std::bitset<kRegisterCount>& changed) {
     state_ = state;
     for (const RegisterInfo& info : kRegisters) {
-        QLineEdit* edit = edits_[static_cast<std::size_t>(info.name)];
-        const bool marked = changed.test(static_cast<std::size_t>(info.name));
-        edit->setStyleSheet(marked ? QStringLiteral("background: %1").arg(ChangeMarkColour().name())
-                                   : QString());
+        const auto index = static_cast<std::size_t>(info.name);
+        QLineEdit* edit = edits_[index];
+        const bool marked = changed.test(index);
+        if (marked != marked_.test(index)) {
+            QPalette colours;  // resolves nothing: the window's palette
+            if (marked) {
+                colours.setColor(QPalette::Base, ChangeMarkColour());
+                colours.setColor(QPalette::Text, Qt::black);
+            }
+            edit->setPalette(colours);
+        }
         if (!edit->hasFocus() || !edit->isModified()) ShowValue(info.name);
     }
+    marked_ = changed;
 }
 
 void RegisterEdits::ShowValue(RegisterName name) {
     QLineEdit* edit = edits_[static_cast<std::size_t>(name)];
-    edit->setText(QString::number(RegisterValue(RegistersOf(state_), name)));
+    const QString text = QString::number(RegisterValue(RegistersOf(state_), name));
+    if (edit->text() != text) edit->setText(text);
     edit->setModified(false);
-    edit->setToolTip({});
+    if (!edit->toolTip().isEmpty()) edit->setToolTip({});
 }
 
 void RegisterEdits::Take(RegisterName name) {

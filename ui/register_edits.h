@@ -33,6 +33,7 @@ private:
 
     std::array<QLineEdit*, kRegisterCount> edits_{};
     MachineState state_;
+    std::bitset<kRegisterCount> marked_;  // the fields that carry the change mark
 };
 
 }  // namespace vorn

@@ -144,6 +144,8 @@ WorkbenchMachineDocks::WorkbenchMachineDocks(QMainWindow* window)
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setStyleHint(QFont::Monospace);
     registers_->setFont(mono);
+    // Lines of one height: a changed line repaints itself, not the list.
+    registers_->setUniformItemSizes(true);
     watch_->setObjectName(QStringLiteral("WorkbenchWatch"));
     watch_->setAccessibleName(QStringLiteral("Именованные ячейки программы и их значения"));
     watch_->setHorizontalHeaderLabels({QStringLiteral("Имя"), QStringLiteral("Десятичное"),
@@ -198,12 +200,17 @@ void WorkbenchMachineDocks::Show(const Emulator& emulator, const StateChanges& c
         registers_->clear();
         for (std::size_t i = 0; i < lines.size(); ++i) registers_->addItem(QString());
     }
+    // Only the lines that look different: each item set repaints its row.
     for (std::size_t i = 0; i < lines.size(); ++i) {
         QListWidgetItem* item = registers_->item(static_cast<int>(i));
-        item->setText(QString::fromStdString(lines[i]));
+        const QString text = QString::fromStdString(lines[i]);
+        if (item->text() != text) item->setText(text);
         const bool changed = i < kRegisterCount && changes.registers.test(i);
-        item->setBackground(changed ? QBrush(ChangeMarkColour()) : QBrush());
-        item->setForeground(changed ? QBrush(Qt::black) : QBrush());
+        const QBrush background = changed ? QBrush(ChangeMarkColour()) : QBrush();
+        if (item->background() != background) {
+            item->setBackground(background);
+            item->setForeground(changed ? QBrush(Qt::black) : QBrush());
+        }
     }
     FillWatch(emulator, changes);
 }

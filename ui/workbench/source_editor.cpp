@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QToolTip>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -76,9 +77,10 @@ void SourceEditor::SetMarks(std::vector<SourceMark> marks) {
 
 void SourceEditor::SetExecutionLine(std::optional<int> line) {
     if (line == executionLine_) return;
+    if (executionLine_) UpdateMarginLine(*executionLine_);
     executionLine_ = line;
     UpdateSelections();
-    margin_->update();
+    if (line) UpdateMarginLine(*line);
     if (line) {
         // Without wrapping the scroll bar counts lines: a line out of view
         // comes to the middle without moving the cursor.
@@ -90,8 +92,17 @@ void SourceEditor::SetExecutionLine(std::optional<int> line) {
 }
 
 void SourceEditor::SetBreakpointLines(std::set<int> lines) {
+    if (lines == breakpointLines_) return;
     breakpointLines_ = std::move(lines);
     margin_->update();
+}
+
+// Repaints the margin beside one line (1-based), when it is in view.
+void SourceEditor::UpdateMarginLine(int line) {
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    if (!block.isValid() || !block.isVisible()) return;
+    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+    margin_->update(0, qFloor(box.top()), margin_->width(), qCeil(box.height()) + 1);
 }
 
 void SourceEditor::GoTo(int line, int column) {

@@ -63,6 +63,7 @@ protected:
 private:
     void UpdateMarginWidth();
     void UpdateMargin(const QRect& rect, int dy);
+    void UpdateMarginLine(int line);
     void UpdateSelections();
     const SourceMark* MarkAt(const QPoint& position) const;
     template <typename Change>

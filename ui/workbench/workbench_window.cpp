@@ -71,6 +71,19 @@ QString StopText(const RunReport& report, std::uint8_t sak) {
     return QStringLiteral("Останов: выполнение остановлено");
 }
 
+QString SakStatusText(std::uint8_t sak) {
+    return QStringLiteral("SAK = %1").arg(QString::fromStdString(AddressLabel(sak)));
+}
+
+QString CountStatusText(std::uint64_t count) {
+    return QStringLiteral("Выполнено команд: %1").arg(count);
+}
+
+// A label's text set anew lays out the status line again: only new texts.
+void ShowStatus(QLabel& label, const QString& text) {
+    if (label.text() != text) label.setText(text);
+}
+
 }  // namespace
 
 QStringList RecentSourceFiles() {
@@ -289,6 +302,12 @@ void WorkbenchWindow::SetUpStatusLine() {
     stopStatus_->setAccessibleName(QStringLiteral("Причина последнего останова"));
     countStatus_->setAccessibleName(QStringLiteral("Число выполненных команд"));
     fileStatus_->setText(QStringLiteral("Программа не загружена"));
+    // The texts that change at every command take fixed room, so that a new
+    // one repaints just its label and lays out nothing else.
+    const QFontMetrics metrics = sakStatus_->fontMetrics();
+    const int height = metrics.height();
+    sakStatus_->setFixedSize(metrics.horizontalAdvance(SakStatusText(0xFF)) + height, height);
+    countStatus_->setFixedSize(metrics.horizontalAdvance(CountStatusText(99999999)) + height, height);
 }
 
 void WorkbenchWindow::SetProgramLoaded(bool loaded) {
@@ -517,14 +536,23 @@ void WorkbenchWindow::ShowMachine(const Emulator& emulator, const StateChanges& 
     docks_->Show(emulator, changes);
     editor_->SetExecutionLine(LineOfCell(state.SAK));
     UpdateBreakpointLines(emulator);
-    sakStatus_->setText(QStringLiteral("SAK = %1").arg(QString::fromStdString(AddressLabel(state.SAK))));
-    countStatus_->setText(QStringLiteral("Выполнено команд: %1").arg(emulator.HistoryDepth()));
+    ShowStatus(*sakStatus_, SakStatusText(state.SAK));
+    ShowStatus(*countStatus_, CountStatusText(emulator.HistoryDepth()));
     if (const auto& run = emulator.EndedRun()) {
-        stopStatus_->setText(StopText(*run, state.SAK));
+        ShowStatus(*stopStatus_, StopText(*run, state.SAK));
     } else if (!emulator.RunUnderWay()) {
-        stopStatus_->clear();
+        ShowStatus(*stopStatus_, QString());
     }
-    if (isVisible()) docks_->ListingView()->scrollTo(docks_->ListingView()->model()->index(state.SAK, 0));
+    if (isVisible()) BringSakIntoView(state.SAK);
+}
+
+// A SAK out of view comes to the middle of the listing, so that the next
+// instructions are in view too and the listing seldom scrolls.
+void WorkbenchWindow::BringSakIntoView(std::uint8_t sak) {
+    QTableView* listing = docks_->ListingView();
+    const QModelIndex row = listing->model()->index(sak, 0);
+    if (!listing->viewport()->rect().contains(listing->visualRect(row)))
+        listing->scrollTo(row, QAbstractItemView::PositionAtCenter);
 }
 
 void WorkbenchWindow::Follow(const EmulatorEvents& events) {

@@ -107,6 +107,7 @@ private:
     void ToggleBreakpointAtCursor();
     void RunToCursor();
     void UpdateBreakpointLines(const Emulator& emulator);
+    void BringSakIntoView(std::uint8_t sak);
     void UsePaletteColours();
     void DropRecovery();
     void ShowProblem(const std::string& text);
