@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "tests/support/answer_modal.h"
+#include "tests/support/listing_actions.h"
 #include "tests/support/program_session.h"
 #include "ui/application.h"
 #include "ui/change_mark.h"
@@ -380,14 +381,7 @@ private slots:
         session_->Load(kCopyProgram);
         ShowDebugger();
         const auto edit = [this](int row, int column, const QString& text) {
-            QTRY_VERIFY(Listing()->findChildren<QLineEdit*>().isEmpty());  // the last editor has gone
-            Listing()->setCurrentIndex(Listing()->model()->index(row, column));
-            QTest::keyClick(Listing(), Qt::Key_F2);
-            auto* editor = Listing()->findChild<QLineEdit*>();
-            QVERIFY(editor != nullptr);
-            editor->selectAll();
-            QTest::keyClicks(editor, text);
-            QTest::keyClick(editor, Qt::Key_Return);
+            vorn::test_support::TypeInPlace(*Listing(), row, column, text);
         };
         edit(12, 2, "-5");  // the editor hands its text on once back in the event loop
         QTRY_COMPARE(session_->GridText(12, 8), QString("-5"));
@@ -451,26 +445,7 @@ private slots:
         session_->Control<QPushButton>("Button2")->click();
         QCOMPARE(int{Form1().State().SAK}, 11);
         const auto choose = [this](int row, const QString& entry) {
-            bool chosen = false;
-            QTimer poll;
-            connect(&poll, &QTimer::timeout, this, [&] {
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                if (menu == nullptr) return;
-                poll.stop();
-                for (QAction* action : menu->actions()) {
-                    if (action->text() == entry) {
-                        chosen = true;
-                        menu->setActiveAction(action);
-                        QTest::keyClick(menu, Qt::Key_Return);
-                        return;
-                    }
-                }
-                menu->close();  // no such entry: the test fails at once
-            });
-            poll.start(5);
-            const QRect cell = Listing()->visualRect(Listing()->model()->index(row, 1));
-            emit Listing()->customContextMenuRequested(cell.center());
-            QVERIFY(chosen);
+            QVERIFY(vorn::test_support::ChooseFromContextMenu(*Listing(), row, entry));
         };
         Listing()->scrollToTop();
         choose(14, "Назад к записи в ячейку");

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "tests/support/listing_actions.h"
 #include "tests/support/sample_source.h"
 #include "tests/support/session_test.h"
 #include "ui/application.h"
@@ -171,6 +173,60 @@ private slots:
         QCOMPARE(watch->item(2, 3)->text(), QString("FFF9"));
         ClickMargin(w, 7);
         QVERIFY(Editor(w)->BreakpointLines().empty());
+    }
+
+    // The docks change the machine as the debugger does: a word typed in
+    // place in the listing (a number or an instruction, an error kept at the
+    // editor), a register in its field; step back undoes both. The context
+    // menu of a cell sets a watchpoint, which Run stops at and the margin and
+    // the listing mark, and goes back to the cell's last writer.
+    void docksEditTheMachineAndWatchCells() {
+        vorn::WorkbenchWindow* w = Loaded();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto* listing = w->findChild<QTableView*>("WorkbenchListing");
+        const auto text = [listing](int row, int column) {
+            return listing->model()->index(row, column).data().toString();
+        };
+        QCOMPARE(text(40, 3), QString("FROM:  .WORD -7"));
+        vorn::test_support::TypeInPlace(*listing, 40, 2, "012");
+        QTRY_COMPARE(int{Form1().State().Memory[40]}, 10);
+        QCOMPARE(text(40, 2), QString("000012"));
+        QVERIFY(text(40, 3) != "FROM:  .WORD -7");  // no longer the word of its line
+        vorn::test_support::TypeInPlace(*listing, 41, 3, "LD R3, 5");
+        auto* editor = listing->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr && editor->isVisible());
+        QVERIFY2(!editor->toolTip().isEmpty(), "the error stands at the editor");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(listing->findChildren<QLineEdit*>().isEmpty());
+        QCOMPARE(int{Form1().State().Memory[41]}, 0);
+        auto* r1 = w->findChild<QLineEdit*>("R1Edit");
+        QVERIFY(r1 != nullptr);
+        r1->setFocus();
+        r1->selectAll();
+        QTest::keyClicks(r1, "-0177");
+        QTest::keyClick(r1, Qt::Key_Return);
+        QCOMPARE(int{Form1().State().R[0]}, -127);
+        Action(w, "StepBackAction")->trigger();
+        QCOMPARE(int{Form1().State().R[0]}, 0);
+        Action(w, "StepBackAction")->trigger();
+        QCOMPARE(int{Form1().State().Memory[40]}, -7);
+        QCOMPARE(text(40, 3), QString("FROM:  .WORD -7"));
+
+        QVERIFY(vorn::test_support::ChooseFromContextMenu(*listing, 41, "Остановиться при записи"));
+        QVERIFY(text(41, 0).contains(QChar(0x25C6)));
+        QCOMPARE(Editor(w)->WatchLines(), std::set<int>{10});
+        Action(w, "RunAction")->trigger();
+        QCOMPARE(int{Form1().State().SAK}, 18);
+        QCOMPARE(Status(w, "StopStatus"),
+                 QString("Останов: Остановлено после записи в ячейку 29 (41) командой из ячейки 11 (17)."));
+        QVERIFY(vorn::test_support::ChooseFromContextMenu(*listing, 41, "Назад к записи в ячейку"));
+        QCOMPARE(int{Form1().State().SAK}, 17);
+        QCOMPARE(int{Form1().State().Memory[41]}, 0);
+        QVERIFY(vorn::test_support::ChooseFromContextMenu(*listing, 40, "Назад к записи в ячейку"));
+        QCOMPARE(Status(w, "StopStatus"), QString("В истории нет команды, которая записала ячейку 28 (40)."));
+        QCOMPARE(int{Form1().State().SAK}, 17);
+        QVERIFY(vorn::test_support::ChooseFromContextMenu(*listing, 41, "Остановиться при записи"));
+        QVERIFY(Editor(w)->WatchLines().empty());
     }
 
     void commentFindAndReplace() {

@@ -3,9 +3,11 @@
 #include <QBrush>
 #include <QColor>
 
+#include "core/text/debugging_text.h"
 #include "core/text/instruction_text.h"
 #include "core/text/memory_text.h"
 #include "ui/change_mark.h"
+#include "ui/core_text.h"
 
 namespace vorn {
 namespace {
@@ -57,7 +59,7 @@ QVariant DebuggerListingModel::data(const QModelIndex& index, int role) const {
                 case kWordColumn:
                     return rows_[cell].wordText;
                 default:
-                    return rows_[cell].instructionText;
+                    return InstructionColumn(cell);
             }
         case Qt::ForegroundRole:
             if (index.column() == kMarkColumn && (breakpoints_.test(cell) || watchpoints_.test(cell)))
@@ -87,6 +89,25 @@ bool DebuggerListingModel::setData(const QModelIndex& index, const QVariant& val
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     emit wordEdited(static_cast<std::uint8_t>(index.row()), static_cast<std::uint16_t>(value.toUInt()));
     return true;
+}
+
+QVariant DebuggerListingModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    static const std::array<QString, kColumns> titles{QString(), CoreText(kListingAddressTitle),
+                                                      CoreText(kListingWordTitle),
+                                                      CoreText(kListingInstructionTitle)};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
+        return titles[static_cast<std::size_t>(section)];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+const QString& DebuggerListingModel::InstructionColumn(std::size_t cell) const {
+    const auto& line = sourceLines_[cell];
+    return line && line->word == rows_[cell].word ? line->text : rows_[cell].instructionText;
+}
+
+void DebuggerListingModel::UseSourceLines(const SourceLines& lines) {
+    sourceLines_ = lines;
+    emit dataChanged(index(0, kInstructionColumn), index(kMemoryCells - 1, kInstructionColumn));
 }
 
 QString DebuggerListingModel::MarkText(std::size_t cell) const {

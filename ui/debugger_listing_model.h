@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/emulator/emulator.h"
@@ -32,8 +33,20 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
     // Takes the words, SAK, the breakpoints and watchpoints, and the cells to mark.
     void Show(const Emulator& emulator, const std::bitset<kMemoryCells>& changed);
+
+    // The source lines of a program's words: while a cell holds the word its
+    // line put there, the instruction column shows that line. None: the
+    // instruction texts alone.
+    struct SourceLine {
+        std::uint16_t word = 0;
+        QString text;
+    };
+    using SourceLines = std::array<std::optional<SourceLine>, kMemoryCells>;
+    void UseSourceLines(const SourceLines& lines);
 
 signals:
     void wordEdited(std::uint8_t cell, std::uint16_t word);
@@ -47,9 +60,11 @@ private:
     void WriteWord(std::size_t cell, std::uint16_t word);
     void WriteWords(const MachineState& state, std::bitset<kMemoryCells>& repaint);
     QString MarkText(std::size_t cell) const;
+    const QString& InstructionColumn(std::size_t cell) const;
 
     std::array<Row, kMemoryCells> rows_;
     std::array<QString, kMemoryCells> addressTexts_;
+    SourceLines sourceLines_;
     std::bitset<kMemoryCells> breakpoints_;
     std::bitset<kMemoryCells> watchpoints_;
     std::bitset<kMemoryCells> changed_;

@@ -17,7 +17,7 @@
 #include "ui/debugger_listing_model.h"
 #include "ui/emulator_events.h"
 #include "ui/form_look.h"
-#include "ui/hand_edit_delegate.h"
+#include "ui/listing_editing.h"
 #include "ui/program_animation.h"
 #include "ui/program_run.h"
 #include "ui/register_edits.h"
@@ -109,12 +109,8 @@ void DebuggerWindow::SetUpListing() {
 // the way back to its last writer.
 void DebuggerWindow::SetUpEditing() {
     QTableView* listing = ui->ListingGrid;
-    listing->setItemDelegate(new HandEditDelegate(
-        [this](const QModelIndex&, const QString& text) { return CellInput(text.toStdString(), state_); },
-        listing));
-    listing->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    EditWordsInPlace(*listing, state_);
     connect(listing_, &DebuggerListingModel::wordEdited, this, &DebuggerWindow::cellEdited);
-    listing->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listing, &QWidget::customContextMenuRequested, this, &DebuggerWindow::ShowCellMenu);
     // The registers stand between what the next instruction does and the
     // last instructions executed.
@@ -131,18 +127,9 @@ void DebuggerWindow::ShowCellMenu(const QPoint& position) {
     if (!index.isValid()) return;
     const auto cell = static_cast<std::uint8_t>(index.row());
     SetCursorCell(cell);
-    QMenu menu(this);
-    QAction* watch = menu.addAction(QStringLiteral("Остановиться при записи"));
-    watch->setCheckable(true);
-    watch->setChecked(watchpoints_.test(cell));
-    QAction* back = menu.addAction(QStringLiteral("Назад к записи в ячейку"));
-    menu.addSeparator();
-    QAction* edit = menu.addAction(QStringLiteral("Изменить слово"));
-    edit->setShortcut(Qt::Key_F2);
-    QAction* chosen = menu.exec(listing->viewport()->mapToGlobal(position));
-    if (chosen == watch) emit watchpointToggled(cell);
-    if (chosen == back) emit backToWriteRequested(cell);
-    if (chosen == edit) listing->edit(listing_->index(cell, DebuggerListingModel::kWordColumn));
+    vorn::ShowCellMenu(
+        *listing, position, watchpoints_.test(cell), [this, cell] { emit watchpointToggled(cell); },
+        [this, cell] { emit backToWriteRequested(cell); });
 }
 
 void DebuggerWindow::SetUpSpeed() {

@@ -5,17 +5,12 @@
 #include <QLineEdit>
 
 #include "core/emulator/hand_input.h"
+#include "core/text/debugging_text.h"
 #include "ui/change_mark.h"
 #include "ui/hand_edit_delegate.h"
 
 namespace vorn {
-namespace {
-
-constexpr int kColumns = 4;
-
-}  // namespace
-
-RegisterEdits::RegisterEdits(QWidget* parent) : QWidget(parent) {
+RegisterEdits::RegisterEdits(QWidget* parent, int columns) : QWidget(parent) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(4);
@@ -25,11 +20,11 @@ RegisterEdits::RegisterEdits(QWidget* parent) : QWidget(parent) {
         const QString name = QString::fromLatin1(info.text.data(), static_cast<qsizetype>(info.text.size()));
         auto* edit = new QLineEdit(this);
         edit->setObjectName(name + QStringLiteral("Edit"));
-        edit->setAccessibleName(name);
+        edit->setAccessibleName(QString::fromStdString(RegisterFieldName(info.text)));
         auto* label = new QLabel(name, this);
         label->setBuddy(edit);
-        grid->addWidget(label, index / kColumns, 2 * (index % kColumns));
-        grid->addWidget(edit, index / kColumns, 2 * (index % kColumns) + 1);
+        grid->addWidget(label, index / columns, 2 * (index % columns));
+        grid->addWidget(edit, index / columns, 2 * (index % columns) + 1);
         edits_[static_cast<std::size_t>(index)] = edit;
         connect(edit, &QLineEdit::returnPressed, this, [this, n = info.name] { Take(n); });
         connect(edit, &QLineEdit::editingFinished, this, [this, n = info.name] {

@@ -12,7 +12,7 @@ class QLineEdit;
 
 namespace vorn {
 
-// The eight registers as fields to edit in place, two rows of four: each
+// The eight registers as fields to edit in place, in rows of columns: each
 // shows its value in decimal (R1 and R2 signed); Enter takes a typed value
 // when it fits the register (a number, or an instruction for the 16-bit
 // ones), else the error stands at the field; leaving the field drops the
@@ -20,7 +20,7 @@ namespace vorn {
 class RegisterEdits : public QWidget {
     Q_OBJECT
 public:
-    explicit RegisterEdits(QWidget* parent = nullptr);
+    explicit RegisterEdits(QWidget* parent = nullptr, int columns = 4);
 
     void Show(const MachineState& state, const std::bitset<kRegisterCount>& changed);
 

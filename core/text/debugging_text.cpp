@@ -10,6 +10,10 @@ std::string WatchStopText(std::uint8_t cell, std::uint8_t writer) {
            AddressLabel(writer) + ".";
 }
 
+std::string RegisterFieldName(std::string_view registerName) {
+    return "Регистр " + std::string(registerName) + ": значение, Enter записывает новое";
+}
+
 std::string NoCellWriterText(std::uint8_t cell) {
     return "В истории нет команды, которая записала ячейку " + AddressLabel(cell) + ".";
 }

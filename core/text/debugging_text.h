@@ -8,6 +8,19 @@
 
 namespace vorn {
 
+// The context menu of a cell in the listings of the debugger and the
+// workbench, and the titles of the listing's columns (the first, of the
+// marks, has none).
+inline constexpr std::string_view kWatchCellEntry = "Остановиться при записи";
+inline constexpr std::string_view kBackToWriteEntry = "Назад к записи в ячейку";
+inline constexpr std::string_view kEditWordEntry = "Изменить слово";
+inline constexpr std::string_view kListingAddressTitle = "Адрес";
+inline constexpr std::string_view kListingWordTitle = "Слово";
+inline constexpr std::string_view kListingInstructionTitle = "Команда";
+
+// The accessible name of the field that edits a register in place.
+std::string RegisterFieldName(std::string_view registerName);
+
 // Why a run stopped at a watchpoint: the cell written and the address of the
 // instruction that wrote it, as the memory window labels cells.
 std::string WatchStopText(std::uint8_t cell, std::uint8_t writer);

@@ -3,10 +3,11 @@
 #include <QAbstractTableModel>
 #include <QDockWidget>
 #include <QHeaderView>
-#include <QListWidget>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTableView>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <array>
 #include <map>
@@ -15,88 +16,11 @@
 #include "core/text/instruction_text.h"
 #include "core/text/memory_text.h"
 #include "ui/change_mark.h"
+#include "ui/debugger_listing_model.h"
+#include "ui/listing_editing.h"
+#include "ui/register_edits.h"
 
 namespace vorn {
-
-// The listing: a mark column (breakpoint, SAK), the address, the word in
-// octal, and the source line that put the word there (else its instruction).
-class WorkbenchListingModel : public QAbstractTableModel {
-public:
-    enum Column { kMark, kAddress, kWord, kSource, kColumns };
-    using QAbstractTableModel::QAbstractTableModel;
-
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kMemoryCells; }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        static const std::array<QString, kColumns> titles{QString(), QStringLiteral("Адрес"),
-                                                          QStringLiteral("Слово"), QStringLiteral("Команда")};
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return titles[section];
-        return {};
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        const auto cell = static_cast<std::size_t>(index.row());
-        if (role == Qt::BackgroundRole && changed_.test(cell)) return ChangeMarkColour();
-        if (role == Qt::ForegroundRole && changed_.test(cell)) return QColor(Qt::black);
-        if (role == Qt::ForegroundRole && index.column() == kMark && breakpoints_.test(cell))
-            return QColor(0xC0, 0x10, 0x10);
-        if (role != Qt::DisplayRole) return {};
-        switch (index.column()) {
-            case kMark:
-                return QString(breakpoints_.test(cell) ? QStringLiteral("\u25CF") : QString()) +
-                       (cell == sak_ ? QStringLiteral("\u25B6") : QString());
-            case kAddress:
-                return QString::fromStdString(AddressLabel(static_cast<std::uint8_t>(cell)));
-            case kWord:
-                return QString::fromStdString(OctalWord(words_[cell]));
-            default:
-                return SourceText(cell);
-        }
-    }
-
-    void UseProgram(const std::optional<AssembledProgram>& program) {
-        beginResetModel();
-        for (std::size_t cell = 0; cell < kMemoryCells; ++cell) {
-            const auto& placed = program ? program->cells[cell] : std::nullopt;
-            source_[cell] = placed ? QString::fromStdString(placed->text) : QString();
-            sourceWord_[cell] = placed ? std::optional<std::uint16_t>(placed->word) : std::nullopt;
-        }
-        endResetModel();
-    }
-
-    // Repaints only the rows that look different now.
-    void Show(const Emulator& emulator, const std::bitset<kMemoryCells>& changed) {
-        const MachineState& state = emulator.State();
-        std::bitset<kMemoryCells> rows = changed_ ^ changed;
-        rows |= breakpoints_ ^ emulator.Breakpoints();
-        rows.set(sak_);
-        rows.set(state.SAK);
-        for (std::size_t cell = 0; cell < kMemoryCells; ++cell) {
-            const auto word = static_cast<std::uint16_t>(Pattern(state.Memory[cell]));
-            if (word != words_[cell]) rows.set(cell);
-            words_[cell] = word;
-        }
-        sak_ = state.SAK;
-        breakpoints_ = emulator.Breakpoints();
-        changed_ = changed;
-        ForEachRowRun(rows, [this](int first, int last) {
-            emit dataChanged(index(first, 0), index(last, kColumns - 1));
-        });
-    }
-
-private:
-    // The source line while the cell holds the word it put there.
-    QString SourceText(std::size_t cell) const {
-        if (sourceWord_[cell] == words_[cell]) return source_[cell];
-        return QString::fromStdString(InstructionText(words_[cell]));
-    }
-
-    std::array<std::uint16_t, kMemoryCells> words_{};
-    std::array<QString, kMemoryCells> source_;
-    std::array<std::optional<std::uint16_t>, kMemoryCells> sourceWord_;
-    std::bitset<kMemoryCells> breakpoints_;
-    std::bitset<kMemoryCells> changed_;
-    std::uint8_t sak_ = 0;
-};
 
 namespace {
 
@@ -120,32 +44,87 @@ QString Hex(std::uint16_t value) {
 
 WorkbenchMachineDocks::WorkbenchMachineDocks(QMainWindow* window)
     : QObject(window),
-      listing_(new WorkbenchListingModel(this)),
+      listing_(new DebuggerListingModel(this)),
       listingView_(new QTableView),
-      registers_(new QListWidget),
+      registerEdits_(new RegisterEdits(nullptr, 2)),
       watch_(new QTableWidget(0, 4)) {
+    SetUpListing();
+    SetUpWatch();
+    listingDock_ = NewDock(window, QStringLiteral("Листинг"), QStringLiteral("ListingDock"), listingView_,
+                           Qt::RightDockWidgetArea);
+    registersDock_ = NewDock(window, QStringLiteral("Регистры"), QStringLiteral("RegistersDock"),
+                             RegistersPane(), Qt::RightDockWidgetArea);
+    watchDock_ = NewDock(window, QStringLiteral("Наблюдение"), QStringLiteral("WatchDock"), watch_,
+                         Qt::RightDockWidgetArea);
+    window->tabifyDockWidget(registersDock_, watchDock_);
+    registersDock_->raise();
+}
+
+// The listing as the debugger's: F2 or the context menu edits a word in
+// place, the context menu offers the cell's watchpoint and the way back to
+// its last writer, a double-click toggles the breakpoint.
+void WorkbenchMachineDocks::SetUpListing() {
     listingView_->setObjectName(QStringLiteral("WorkbenchListing"));
     listingView_->setAccessibleName(QStringLiteral("Листинг: ячейки памяти и строки программы"));
     listingView_->setModel(listing_);
     listingView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     listingView_->setSelectionMode(QAbstractItemView::SingleSelection);
     listingView_->verticalHeader()->hide();
+    listingView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     listingView_->verticalHeader()->setDefaultSectionSize(listingView_->fontMetrics().height() + 4);
     listingView_->horizontalHeader()->setStretchLastSection(true);
-    listingView_->setColumnWidth(WorkbenchListingModel::kMark, 30);
-    listingView_->setColumnWidth(WorkbenchListingModel::kAddress, 70);
-    listingView_->setColumnWidth(WorkbenchListingModel::kWord, 60);
+    listingView_->setColumnWidth(DebuggerListingModel::kMarkColumn, 30);
+    listingView_->setColumnWidth(DebuggerListingModel::kAddressColumn, 70);
+    listingView_->setColumnWidth(DebuggerListingModel::kWordColumn, 60);
     listingView_->setShowGrid(false);
+    listingView_->setWordWrap(false);
+    EditWordsInPlace(*listingView_, state_);
+    connect(listing_, &DebuggerListingModel::wordEdited, this, &WorkbenchMachineDocks::cellEdited);
     connect(listingView_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         emit breakpointToggled(static_cast<std::uint8_t>(index.row()));
     });
-    registers_->setObjectName(QStringLiteral("WorkbenchRegisters"));
-    registers_->setAccessibleName(QStringLiteral("Регистры машины"));
+    connect(listingView_, &QWidget::customContextMenuRequested, this, &WorkbenchMachineDocks::OfferCellMenu);
+}
+
+void WorkbenchMachineDocks::OfferCellMenu(const QPoint& position) {
+    const QModelIndex index = listingView_->indexAt(position);
+    if (!index.isValid()) return;
+    const auto cell = static_cast<std::uint8_t>(index.row());
+    listingView_->selectRow(index.row());
+    ShowCellMenu(
+        *listingView_, position, watchpoints_.test(cell), [this, cell] { emit watchpointToggled(cell); },
+        [this, cell] { emit backToWriteRequested(cell); });
+}
+
+// The registers: the fields to edit each in place, then their lines as the
+// memory window shows them. Each line has a fixed size, so that a new text
+// repaints just that line.
+QWidget* WorkbenchMachineDocks::RegistersPane() {
+    auto* pane = new QWidget;
+    pane->setObjectName(QStringLiteral("WorkbenchRegisters"));
+    auto* column = new QVBoxLayout(pane);
+    column->addWidget(registerEdits_);
+    connect(registerEdits_, &RegisterEdits::registerEdited, this, &WorkbenchMachineDocks::registerEdited);
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setStyleHint(QFont::Monospace);
-    registers_->setFont(mono);
-    // Lines of one height: a changed line repaints itself, not the list.
-    registers_->setUniformItemSizes(true);
+    const QFontMetrics metrics(mono);
+    const RegisterTexts widest = RegisterLines(MachineState{});
+    for (std::size_t i = 0; i < registerLines_.size(); ++i) {
+        auto* line = new QLabel(pane);
+        line->setFont(mono);
+        line->setAutoFillBackground(true);
+        line->setBackgroundRole(QPalette::Window);
+        line->setFixedSize(
+            metrics.horizontalAdvance(QString::fromStdString(widest[i])) + 3 * metrics.averageCharWidth(),
+            metrics.height());
+        column->addWidget(line);
+        registerLines_[i] = line;
+    }
+    column->addStretch(1);
+    return pane;
+}
+
+void WorkbenchMachineDocks::SetUpWatch() {
     watch_->setObjectName(QStringLiteral("WorkbenchWatch"));
     watch_->setAccessibleName(QStringLiteral("Именованные ячейки программы и их значения"));
     watch_->setHorizontalHeaderLabels({QStringLiteral("Имя"), QStringLiteral("Десятичное"),
@@ -153,14 +132,6 @@ WorkbenchMachineDocks::WorkbenchMachineDocks(QMainWindow* window)
     watch_->verticalHeader()->hide();
     watch_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     watch_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    listingDock_ = NewDock(window, QStringLiteral("Листинг"), QStringLiteral("ListingDock"), listingView_,
-                           Qt::RightDockWidgetArea);
-    registersDock_ = NewDock(window, QStringLiteral("Регистры"), QStringLiteral("RegistersDock"), registers_,
-                             Qt::RightDockWidgetArea);
-    watchDock_ = NewDock(window, QStringLiteral("Наблюдение"), QStringLiteral("WatchDock"), watch_,
-                         Qt::RightDockWidgetArea);
-    window->tabifyDockWidget(registersDock_, watchDock_);
-    registersDock_->raise();
 }
 
 std::vector<std::pair<QString, std::uint8_t>> NamedCells(const AssembledProgram& program,
@@ -187,32 +158,41 @@ std::vector<std::pair<QString, std::uint8_t>> NamedCells(const AssembledProgram&
 
 void WorkbenchMachineDocks::UseProgram(const std::optional<AssembledProgram>& program,
                                        const QString& source) {
-    listing_->UseProgram(program);
+    DebuggerListingModel::SourceLines lines;
+    for (std::size_t cell = 0; cell < kMemoryCells; ++cell)
+        if (program && program->cells[cell])
+            lines[cell] = {program->cells[cell]->word, QString::fromStdString(program->cells[cell]->text)};
+    listing_->UseSourceLines(lines);
     names_.clear();
     if (program) names_ = NamedCells(*program, source);
     watch_->setRowCount(static_cast<int>(names_.size()));
 }
 
 void WorkbenchMachineDocks::Show(const Emulator& emulator, const StateChanges& changes) {
+    state_ = emulator.State();
+    watchpoints_ = emulator.Watchpoints();
     listing_->Show(emulator, changes.cells);
-    const RegisterTexts lines = RegisterLines(emulator.State());
-    if (registers_->count() != static_cast<int>(lines.size())) {
-        registers_->clear();
-        for (std::size_t i = 0; i < lines.size(); ++i) registers_->addItem(QString());
-    }
-    // Only the lines that look different: each item set repaints its row.
+    registerEdits_->Show(state_, changes.registers);
+    const RegisterTexts lines = RegisterLines(state_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        QListWidgetItem* item = registers_->item(static_cast<int>(i));
-        const QString text = QString::fromStdString(lines[i]);
-        if (item->text() != text) item->setText(text);
         const bool changed = i < kRegisterCount && changes.registers.test(i);
-        const QBrush background = changed ? QBrush(ChangeMarkColour()) : QBrush();
-        if (item->background() != background) {
-            item->setBackground(background);
-            item->setForeground(changed ? QBrush(Qt::black) : QBrush());
-        }
+        ShowRegisterLine(i, QString::fromStdString(lines[i]), changed);
     }
     FillWatch(emulator, changes);
+}
+
+// Only what differs is set: each text or mark set anew repaints.
+void WorkbenchMachineDocks::ShowRegisterLine(std::size_t line, const QString& text, bool marked) {
+    QLabel& label = *registerLines_[line];
+    if (label.text() != text) label.setText(text);
+    if (markedLines_.test(line) == marked) return;
+    markedLines_.set(line, marked);
+    QPalette colours;  // resolves nothing: the window's palette
+    if (marked) {
+        colours.setColor(QPalette::Window, ChangeMarkColour());
+        colours.setColor(QPalette::WindowText, Qt::black);
+    }
+    label.setPalette(colours);
 }
 
 void WorkbenchMachineDocks::FillWatch(const Emulator& emulator, const StateChanges& changes) {
@@ -222,15 +202,20 @@ void WorkbenchMachineDocks::FillWatch(const Emulator& emulator, const StateChang
         const auto pattern = static_cast<std::uint16_t>(value);
         const std::array<QString, 4> texts{name + QStringLiteral(" (%1)").arg(cell), QString::number(value),
                                            QString::fromStdString(OctalWord(pattern)), Hex(pattern)};
+        const bool marked = changes.cells.test(cell);
         for (int column = 0; column < 4; ++column) {
             auto* item = watch_->item(row, column);
             if (item == nullptr) {
                 item = new QTableWidgetItem;
                 watch_->setItem(row, column, item);
             }
-            item->setText(texts[static_cast<std::size_t>(column)]);
-            item->setBackground(changes.cells.test(cell) ? QBrush(ChangeMarkColour()) : QBrush());
-            item->setForeground(changes.cells.test(cell) ? QBrush(Qt::black) : QBrush());
+            const QString& text = texts[static_cast<std::size_t>(column)];
+            if (item->text() != text) item->setText(text);
+            const QBrush background = marked ? QBrush(ChangeMarkColour()) : QBrush();
+            if (item->background() != background) {
+                item->setBackground(background);
+                item->setForeground(marked ? QBrush(Qt::black) : QBrush());
+            }
         }
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,14 +15,15 @@
 #include "core/emulator/emulator.h"
 
 class QDockWidget;
-class QListWidget;
+class QLabel;
 class QMainWindow;
 class QTableView;
 class QTableWidget;
 
 namespace vorn {
 
-class WorkbenchListingModel;
+class DebuggerListingModel;
+class RegisterEdits;
 
 // The labels of a program's source that name a cell holding a word of the
 // program, in the order of the lines.
@@ -27,10 +31,12 @@ std::vector<std::pair<QString, std::uint8_t>> NamedCells(const AssembledProgram&
                                                          const QString& source);
 
 // The workbench's panes on the machine, docks the student can move or hide:
-// the listing of every cell with the source line that put its word there and
-// the breakpoints (a double-click toggles one), the registers, and the watch
-// list of the program's named cells in decimal, octal and hexadecimal. What
-// the last command changed is marked.
+// the listing of every cell with the source line that put its word there,
+// the breakpoints (a double-click toggles one) and the watchpoints, its words
+// edited in place (F2) and a context menu on each cell; the registers, each
+// edited in place; and the watch list of the program's named cells in
+// decimal, octal and hexadecimal. What the last command changed is marked.
+// It changes nothing itself: its signals ask for each change.
 class WorkbenchMachineDocks : public QObject {
     Q_OBJECT
 public:
@@ -48,17 +54,30 @@ public:
 
 signals:
     void breakpointToggled(std::uint8_t cell);
+    void watchpointToggled(std::uint8_t cell);
+    void backToWriteRequested(std::uint8_t cell);
+    void cellEdited(std::uint8_t cell, std::uint16_t word);
+    void registerEdited(RegisterName name, std::uint16_t value);
 
 private:
+    void SetUpListing();
+    void SetUpWatch();
+    QWidget* RegistersPane();
+    void OfferCellMenu(const QPoint& position);
+    void ShowRegisterLine(std::size_t line, const QString& text, bool marked);
     void FillWatch(const Emulator& emulator, const StateChanges& changes);
 
     QDockWidget* listingDock_;
     QDockWidget* registersDock_;
     QDockWidget* watchDock_;
-    WorkbenchListingModel* listing_;
+    DebuggerListingModel* listing_;
     QTableView* listingView_;
-    QListWidget* registers_;
+    RegisterEdits* registerEdits_;
+    std::array<QLabel*, kRegisterCount + 1> registerLines_{};  // and the flags line
+    std::bitset<kRegisterCount + 1> markedLines_;
     QTableWidget* watch_;
+    MachineState state_;  // as last shown: the bases of an instruction typed in place
+    std::bitset<kMemoryCells> watchpoints_;
     // The named cells: a name and its cell, in the order of the source.
     std::vector<std::pair<QString, std::uint8_t>> names_;
 };

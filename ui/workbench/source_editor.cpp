@@ -97,6 +97,12 @@ void SourceEditor::SetBreakpointLines(std::set<int> lines) {
     margin_->update();
 }
 
+void SourceEditor::SetWatchLines(std::set<int> lines) {
+    if (lines == watchLines_) return;
+    watchLines_ = std::move(lines);
+    margin_->update();
+}
+
 // Repaints the margin beside one line (1-based), when it is in view.
 void SourceEditor::UpdateMarginLine(int line) {
     const QTextBlock block = document()->findBlockByNumber(line - 1);
@@ -201,6 +207,14 @@ void SourceEditor::PaintMargin(QPaintEvent* event) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(colours.breakpoint);
                 painter.drawEllipse(markBox);
+            } else if (watchLines_.count(line) != 0) {
+                // A diamond, as the listings mark a watched cell.
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(colours.breakpoint);
+                const QPoint c = markBox.center();
+                painter.drawPolygon(
+                    QPolygon({QPoint(c.x(), markBox.top()), QPoint(markBox.right(), c.y()),
+                              QPoint(c.x(), markBox.bottom()), QPoint(markBox.left(), c.y())}));
             } else if (errorLines.count(line) != 0 || warningLines.count(line) != 0) {
                 painter.fillRect(QRect(1, top + 1, 3, lineHeight - 2),
                                  errorLines.count(line) != 0 ? colours.error : colours.warning);

@@ -19,7 +19,8 @@ struct SourceMark {
 };
 
 // The source editor: line numbers in a margin beside the text, with the
-// breakpoints (a click in the margin asks to toggle one), the marks of errors
+// breakpoints (a click in the margin asks to toggle one), the watched cells'
+// lines, the marks of errors
 // and warnings, and the line of the instruction at SAK; the current line
 // shaded; every error and warning underlined with a wavy line, its message
 // shown on hover.
@@ -35,6 +36,9 @@ public:
     std::optional<int> ExecutionLine() const { return executionLine_; }
     void SetBreakpointLines(std::set<int> lines);
     const std::set<int>& BreakpointLines() const { return breakpointLines_; }
+    // The lines (1-based) of cells whose writes stop a run.
+    void SetWatchLines(std::set<int> lines);
+    const std::set<int>& WatchLines() const { return watchLines_; }
 
     // Puts the cursor at a line and column (1-based) and shows it.
     void GoTo(int line, int column);
@@ -73,6 +77,7 @@ private:
     std::vector<SourceMark> marks_;
     std::optional<int> executionLine_;
     std::set<int> breakpointLines_;
+    std::set<int> watchLines_;
     bool dark_ = false;
 };
 

@@ -25,6 +25,7 @@
 #include "core/asm/source_file.h"
 #include "core/text/debugging_text.h"
 #include "core/text/memory_text.h"
+#include "ui/core_text.h"
 #include "ui/emulator_events.h"
 #include "ui/file_dialog_look.h"
 #include "ui/message_boxes.h"
@@ -148,8 +149,26 @@ void WorkbenchWindow::SetUpEditor() {
     connect(editor_, &SourceEditor::breakpointLineClicked, this, [this](int line) {
         if (const auto cell = CellOfLine(line)) commands_.toggleBreakpoint(*cell);
     });
+    ConnectDocks();
+}
+
+// What the docks ask for goes to the main window's commands, as the
+// debugger window's requests do.
+void WorkbenchWindow::ConnectDocks() {
     connect(docks_, &WorkbenchMachineDocks::breakpointToggled, this,
             [this](std::uint8_t cell) { commands_.toggleBreakpoint(cell); });
+    connect(docks_, &WorkbenchMachineDocks::watchpointToggled, this,
+            [this](std::uint8_t cell) { commands_.toggleWatchpoint(cell); });
+    connect(docks_, &WorkbenchMachineDocks::backToWriteRequested, this, &WorkbenchWindow::BackToWrite);
+    connect(docks_, &WorkbenchMachineDocks::cellEdited, this,
+            [this](std::uint8_t cell, std::uint16_t word) { commands_.editCell(cell, word); });
+    connect(docks_, &WorkbenchMachineDocks::registerEdited, this,
+            [this](RegisterName name, std::uint16_t value) { commands_.editRegister(name, value); });
+}
+
+// When no instruction in the history wrote the cell, the status line says so.
+void WorkbenchWindow::BackToWrite(std::uint8_t cell) {
+    if (!commands_.backToWrite(cell)) ShowStatus(*stopStatus_, CoreText(NoCellWriterText(cell)));
 }
 
 void WorkbenchWindow::SetUpMessages() {
@@ -562,12 +581,17 @@ void WorkbenchWindow::Follow(const EmulatorEvents& events) {
     ShowMachine(*emulator_, emulator_->CurrentChanges());
 }
 
+// The margin marks the lines of the cells with breakpoints and watchpoints.
 void WorkbenchWindow::UpdateBreakpointLines(const Emulator& emulator) {
-    std::set<int> lines;
-    for (std::size_t cell = 0; cell < kMemoryCells; ++cell)
-        if (emulator.IsBreakpoint(static_cast<std::uint8_t>(cell)))
-            if (const auto line = LineOfCell(static_cast<std::uint8_t>(cell))) lines.insert(*line);
-    editor_->SetBreakpointLines(lines);
+    std::set<int> breakpoints, watched;
+    for (std::size_t cell = 0; cell < kMemoryCells; ++cell) {
+        const auto line = LineOfCell(static_cast<std::uint8_t>(cell));
+        if (!line) continue;
+        if (emulator.Breakpoints().test(cell)) breakpoints.insert(*line);
+        if (emulator.Watchpoints().test(cell)) watched.insert(*line);
+    }
+    editor_->SetBreakpointLines(breakpoints);
+    editor_->SetWatchLines(watched);
 }
 
 void WorkbenchWindow::ToggleBreakpointAtCursor() {

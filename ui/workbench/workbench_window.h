@@ -32,7 +32,13 @@ class EmulatorEvents;
 struct WorkbenchCommands {
     std::function<AssembleAndLoadOutcome(const std::string& source)> assembleAndLoad;
     std::function<void()> step, stepBack, run, animate, stop;
-    std::function<void(std::uint8_t cell)> runTo, toggleBreakpoint;
+    std::function<void(std::uint8_t cell)> runTo, toggleBreakpoint, toggleWatchpoint;
+    // Hand edits, which step back undoes.
+    std::function<void(std::uint8_t cell, std::uint16_t word)> editCell;
+    std::function<void(RegisterName name, std::uint16_t value)> editRegister;
+    // Back to just before the last write of the cell; false when no
+    // instruction in the history wrote it, and nothing changed.
+    std::function<bool(std::uint8_t cell)> backToWrite;
 };
 
 // The workbench: one resizable window to write, assemble, run and debug a
@@ -107,6 +113,8 @@ private:
     void ToggleBreakpointAtCursor();
     void RunToCursor();
     void UpdateBreakpointLines(const Emulator& emulator);
+    void ConnectDocks();
+    void BackToWrite(std::uint8_t cell);
     void BringSakIntoView(std::uint8_t sak);
     void UsePaletteColours();
     void DropRecovery();

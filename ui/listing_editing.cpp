@@ -1,0 +1,41 @@
+#include "ui/listing_editing.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTableView>
+
+#include "core/emulator/hand_input.h"
+#include "core/text/debugging_text.h"
+#include "ui/core_text.h"
+#include "ui/debugger_listing_model.h"
+#include "ui/hand_edit_delegate.h"
+
+namespace vorn {
+
+void EditWordsInPlace(QTableView& listing, const MachineState& shown) {
+    listing.setItemDelegate(new HandEditDelegate(
+        [&shown](const QModelIndex&, const QString& text) { return CellInput(text.toStdString(), shown); },
+        &listing));
+    listing.setEditTriggers(QAbstractItemView::EditKeyPressed);
+    listing.setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void ShowCellMenu(QTableView& listing, const QPoint& position, bool watched,
+                  const std::function<void()>& watch, const std::function<void()>& back) {
+    const QModelIndex index = listing.indexAt(position);
+    QMenu menu(&listing);
+    QAction* watchEntry = menu.addAction(CoreText(kWatchCellEntry));
+    watchEntry->setCheckable(true);
+    watchEntry->setChecked(watched);
+    QAction* backEntry = menu.addAction(CoreText(kBackToWriteEntry));
+    menu.addSeparator();
+    QAction* editEntry = menu.addAction(CoreText(kEditWordEntry));
+    editEntry->setShortcut(Qt::Key_F2);
+    const QAction* chosen = menu.exec(listing.viewport()->mapToGlobal(position));
+    if (chosen == watchEntry) watch();
+    if (chosen == backEntry) back();
+    if (chosen == editEntry)
+        listing.edit(listing.model()->index(index.row(), DebuggerListingModel::kWordColumn));
+}
+
+}  // namespace vorn

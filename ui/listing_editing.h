@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPoint>
+
+#include <functional>
+
+#include "core/machine/machine_state.h"
+
+class QTableView;
+class QWidget;
+
+namespace vorn {
+
+// The listing of cells edited in place, as the debugger and the workbench
+// have it: F2 edits the word or the instruction of the row, checked against
+// the machine as shown (an instruction is encoded with its cells 0 to 7 as
+// base cells), the error shown where it was typed. shown must outlive the
+// listing; the new word goes out through the model's wordEdited.
+void EditWordsInPlace(QTableView& listing, const MachineState& shown);
+
+// The context menu of the cell of a listing's row: its watchpoint (checked
+// when watched), the way back to its last writer and the edit of its word
+// in place, at a point of the listing's viewport; the first two through the
+// functions given.
+void ShowCellMenu(QTableView& listing, const QPoint& position, bool watched,
+                  const std::function<void()>& watch, const std::function<void()>& back);
+
+}  // namespace vorn
