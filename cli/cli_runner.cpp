@@ -16,6 +16,7 @@
 #include "cli/trace_writer.h"
 #include "cli/valid_utf8_stream.h"
 #include "core/asm/assemble_file.h"
+#include "core/asm/debug_info.h"
 #include "core/asm/file_output.h"
 #include "core/asm/source_file.h"
 #include "core/asm/source_messages.h"
@@ -62,7 +63,7 @@ struct Printing {
 class Session {
 public:
     // file: under --each, the file the commands run for.
-    Session(std::uint64_t maxSteps, const Printing& printing, StepObserver* trace,
+    Session(std::uint64_t maxSteps, const Printing& printing, TraceWriter* trace,
             std::optional<std::string> file = std::nullopt)
         : maxSteps_(maxSteps), printing_(printing), trace_(trace) {
         emulator_.SetStepObserver(trace);
@@ -134,8 +135,23 @@ private:
         } else {
             emulator_.Load(load.file, hooks);
         }
-        if (!report.Failed()) return std::nullopt;
-        return Failure{ExitStatus::kOperationError, report.Text()};
+        if (report.Failed()) return Failure{ExitStatus::kOperationError, report.Text()};
+        if (trace_ != nullptr) NameCellsInTrace();
+        return std::nullopt;
+    }
+
+    // The trace names the cells by the program's labels when they are known.
+    void NameCellsInTrace() {
+        const std::vector<ProgramLabel>& labels = Labels();
+        trace_->UseNames(labels.empty() ? std::nullopt : std::optional<CellNames>(NamesOfCells(labels)));
+    }
+
+    // The labels of the program loaded: of the source loaded, or from what
+    // the assembler wrote beside the test file loaded; read when first needed.
+    const std::vector<ProgramLabel>& Labels() {
+        if (!labels_)
+            labels_ = loaded_.empty() ? std::vector<ProgramLabel>{} : ProgramFromFile(loaded_).labels;
+        return *labels_;
     }
 
     // An assembler source is assembled in memory and loaded, nothing written
@@ -205,9 +221,7 @@ private:
     // in problem, for a label the program lacks.
     std::optional<std::uint8_t> CellOf(std::uint8_t cell, const LabelledCell& label, std::string& problem) {
         if (!label) return cell;
-        if (!labels_)
-            labels_ = loaded_.empty() ? std::vector<ProgramLabel>{} : ProgramFromFile(loaded_).labels;
-        return PlaceCell(*label, *labels_, problem);
+        return PlaceCell(*label, Labels(), problem);
     }
 
     Outcome Do(const ExpectCommand& expect) {
@@ -344,7 +358,7 @@ private:
     Emulator emulator_;
     std::uint64_t maxSteps_;
     Printing printing_;
-    const StepObserver* trace_;
+    TraceWriter* trace_;
     DumpSummary summary_;
     std::string loaded_;                               // the file loaded last
     std::optional<std::vector<ProgramLabel>> labels_;  // its labels, once a command needed them

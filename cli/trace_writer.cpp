@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "core/machine/registers.h"
 #include "core/text/instruction_text.h"
@@ -88,11 +89,29 @@ void TraceWriter::NextNumber() {
     ++numberSize_;
 }
 
+void TraceWriter::UseNames(std::optional<CellNames> names) {
+    names_ = std::move(names);
+    texts_ = {};
+}
+
+// The cells that the text of a word reads: cell 0, and with names the base
+// cells too.
+BaseCells TraceWriter::Bases() const {
+    BaseCells bases{};
+    if (machine_ == nullptr) return bases;
+    if (!names_) {
+        bases[0] = static_cast<std::uint8_t>(machine_->Memory[0]);
+        return bases;
+    }
+    return BaseCellsOf(*machine_);
+}
+
 const std::string& TraceWriter::Text(std::uint8_t cell, std::uint16_t word) {
     Cached& cached = texts_[cell];
-    const auto cellZero = static_cast<std::uint8_t>(machine_ ? machine_->Memory[0] : 0);
-    if (!cached.made || cached.word != word || cached.cellZero != cellZero)
-        cached = {true, word, cellZero, InstructionText(word, cellZero)};
+    const BaseCells bases = Bases();
+    if (!cached.made || cached.word != word || cached.bases != bases)
+        cached = {true, word, bases,
+                  names_ ? LabelledInstructionText(word, bases, *names_) : InstructionText(word, bases[0])};
     return cached.text;
 }
 

@@ -730,6 +730,35 @@ TEST_F(CliTest, LabelsNameCellsWhenTheProgramsLabelsAreKnown) {
     EXPECT_EQ(each.out, files.known[1] + "\t0\t0\t0\n" + files.bare + "\t1\t0\t0\n");
 }
 
+// The trace names the cells that instructions reach by the program's labels
+// once they are known; without them it is the plain trace.
+TEST_F(CliTest, TraceNamesCellsByTheProgramsLabels) {
+    const LabelledFiles files = WriteLabelledCounter(folder_);
+    const auto texts = [](const std::string& out) {
+        std::vector<std::string> column;
+        for (const std::string& line : Lines(out)) {
+            std::vector<std::string> fields;
+            std::stringstream split(line);
+            for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+            if (fields.size() == 5) column.push_back(fields[3]);
+        }
+        return column;
+    };
+    const std::vector<std::string> named{"ADD R1, ONE", "ST R1, COUNT", "JMP LOOP", "ADD R1, ONE"};
+    for (const std::string& file : files.known) {
+        SCOPED_TRACE(file);
+        const Result r = RunInProcess({"--trace", "load", file, "step", "4"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(texts(r.out), named);
+        EXPECT_EQ(Lines(r.out)[1], "2\t11\t020025\tST R1, COUNT\tRA=21 PC=21 SAK=12 RS=1 RK=8213 M21=1");
+    }
+    const Result bare = RunInProcess({"--trace", "load", files.bare, "step", "4"});
+    EXPECT_EQ(texts(bare.out), (std::vector<std::string>{"ADD R1, 20", "ST R1, 21", "JMP 10", "ADD R1, 20"}));
+    // A second load without labels traces plain texts again.
+    const Result both = RunInProcess({"--trace", "load", files.known[0], "step", "load", files.bare, "step"});
+    EXPECT_EQ(texts(both.out), (std::vector<std::string>{"ADD R1, ONE", "ADD R1, 20"}));
+}
+
 // --json lists each failed expectation: what was checked, the expected value
 // in the form of the actual one, the actual value and the message.
 TEST_F(CliTest, JsonListsEachFailedExpectation) {
@@ -976,12 +1005,15 @@ TEST_F(CliTest, JsonDumpOnEveryStatusThatPrintsADump) {
 
 TEST_F(CliTest, NewCommandsMatchTheirGoldenOutputByteForByte) {
     const std::string examples = VORN_SOURCE_DIR "/examples/";
+    // Alone, without its source beside it, the test file has no labels.
+    const std::string alone = File("sum_array.dat", ReadAll(examples + "sum_array.dat"));
     struct Case {
         Args args;
         int status;
         const char* golden;
     } const cases[] = {
-        {{"--trace", "load", examples + "sum_array.dat", "run"}, 0, "sum_array_trace.txt"},
+        {{"--trace", "load", alone, "run"}, 0, "sum_array_trace.txt"},
+        {{"--trace", "load", examples + "sum_array.dat", "run"}, 0, "sum_array_trace_labels.txt"},
         {{"--json", "load", examples + "sum_array.dat", "run", "find", "10", "156", "expect", "M32=156"},
          0,
          "sum_array_json.txt"},

@@ -78,5 +78,45 @@ TEST(InstructionText, AfterItsCellZeroEveryWordHasItsOwnText) {
     }
 }
 
+// With the program's names an operand names the cell it reaches: through
+// cells 0 to 7 as they stand, with an index cell the cell it counts from.
+TEST(LabelledInstructionText, NamesTheCellReachedByItsLabel) {
+    CellNames names;
+    names[17] = "LOOP";
+    names[33] = "TABLE";
+    names[40] = "FROM";
+    names[41] = "TO";
+    names[8] = "EIGHT";
+    BaseCells bases{};
+    bases[1] = 30;
+    bases[3] = 40;
+    const struct {
+        std::uint16_t word;
+        std::uint8_t cellZero;
+        const char* text;
+    } cases[] = {
+        {0'011'400, 0, "LD R1, FROM"},      // M[3] + M[0] + 0
+        {0'045'401, 0, "SUB R2, TO"},       // M[3] + 1
+        {0'024'503, 0, "ST R2, TABLE(2)"},  // M[1] + 3, then M[2]
+        {0'030'101, 0, "ADD R1, 1(2)"},     // no label at cell 1
+        {0'140'021, 0, "JMP LOOP"},
+        {0'120'021, 0, "CALL LOOP"},
+        {0'140'021, 5, "JMP 27"},     // 5 + 5 + 17: no label there
+        {0'011'400, 1, "LD R1, TO"},  // 40 + 1
+        {0'110'010, 0, "SHL R1, 8"},  // a count, never a cell
+        {0'130'000, 0, "RET"},
+        {0'014'002, 0, "LD R2, 2"},
+    };
+    for (const auto& c : cases) {
+        bases[0] = c.cellZero;
+        EXPECT_EQ(LabelledInstructionText(c.word, bases, names), c.text) << c.text;
+    }
+    // Without names it is the plain text of every word.
+    bases[0] = 5;
+    for (unsigned w = 0; w <= 0xFFFF; w += 7)
+        ASSERT_EQ(LabelledInstructionText(static_cast<std::uint16_t>(w), bases, CellNames{}),
+                  InstructionText(static_cast<std::uint16_t>(w), 5));
+}
+
 }  // namespace
 }  // namespace vorn

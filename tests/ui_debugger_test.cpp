@@ -460,6 +460,27 @@ private slots:
         QCOMPARE(int{Form1().State().SAK}, 10);
     }
 
+    // With the program's labels known (a source assembled, or the debug
+    // information beside a test file) the listing names the cells that the
+    // instructions reach; a test file alone shows the plain texts.
+    void theListingNamesCellsByTheProgramsLabels() {
+        session_->WriteFile("copy.vasm",
+                            ".START MAIN\n.BASE 3, FROM\n.ORG 16\nMAIN: LD R2, FROM\nST R2, TO\nJMP MAIN\n"
+                            ".ORG 40\nFROM: .WORD -7\nTO: .WORD 0\n");
+        Form1().AssembleFile("copy.vasm");
+        ShowDebugger();
+        QCOMPARE(ListingText(16, 3), QString("LD R2, FROM"));
+        QCOMPARE(ListingText(17, 3), QString("ST R2, TO"));
+        QCOMPARE(ListingText(18, 3), QString("JMP MAIN"));
+        // Through the base cell as it stands now: cell 3 moved on by one.
+        emit Debugger().cellEdited(3, 41);
+        QTRY_COMPARE(ListingText(16, 3), QString("LD R2, TO"));
+        Form1().LoadFile("copy.dat");  // its debug information is beside it
+        QCOMPARE(ListingText(16, 3), QString("LD R2, FROM"));
+        session_->Load(kCopyProgram);
+        QCOMPARE(ListingText(8, 3), QString("LD R1, 12"));
+    }
+
     void keysWorkInTheDebuggerWindow() {
         session_->Load(kCopyProgram);
         ShowDebugger();

@@ -13,12 +13,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -26,6 +29,7 @@
 #include "tests/support/sample_source.h"
 #include "tests/support/session_test.h"
 #include "ui/application.h"
+#include "ui/change_mark.h"
 #include "ui/workbench/recovery.h"
 #include "ui/workbench/source_editor.h"
 #include "ui/workbench/workbench_window.h"
@@ -33,6 +37,40 @@
 namespace {
 
 using vorn::test_support::kCellCopySource;
+
+// The contrast of two colours as the accessibility guidelines reckon it,
+// from 1 (the same) to 21 (black on white).
+double Luminance(const QColor& colour) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A dark palette as a desktop's dark theme gives it.
+QPalette DarkPalette() {
+    QPalette dark;
+    const QColor window(0x2D, 0x2D, 0x30), base(0x1E, 0x1E, 0x1E), text(0xE6, 0xE6, 0xE6);
+    for (const auto& [role, colour] : {std::pair{QPalette::Window, window},
+                                       {QPalette::WindowText, text},
+                                       {QPalette::Base, base},
+                                       {QPalette::AlternateBase, QColor(0x2A, 0x2A, 0x2A)},
+                                       {QPalette::Text, text},
+                                       {QPalette::Button, QColor(0x3C, 0x3C, 0x3C)},
+                                       {QPalette::ButtonText, text},
+                                       {QPalette::Highlight, QColor(0x2F, 0x65, 0xCA)},
+                                       {QPalette::HighlightedText, QColor(Qt::white)},
+                                       {QPalette::ToolTipBase, window},
+                                       {QPalette::ToolTipText, text}})
+        dark.setColor(role, colour);
+    return dark;
+}
 
 QString Read(const QString& name) {
     QFile file(name);
@@ -81,9 +119,11 @@ private:
 
 private slots:
     void initTestCase() { vorn::DropRecoveryText(); }
+    // The program ends first: closing it keeps the unsaved text for the next
+    // start, which the next case must not find.
     void cleanup() {
-        vorn::DropRecoveryText();
         EndSession();
+        vorn::DropRecoveryText();
     }
 
     // After a pause in typing every error and warning is marked at its line
@@ -320,6 +360,95 @@ private slots:
         };
         walk(QAccessible::queryAccessibleInterface(w), 0);
         QVERIFY(checked >= 8);
+    }
+
+    // Under a light and a dark palette every text of the editor, its
+    // colours, its line marks and the change marks of the docks reads well:
+    // text at least 4.5 times as bright or dark as what lies behind it,
+    // marks drawn over the text at least 3 times.
+    void textsAndMarksReadWellUnderLightAndDarkPalettes_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addRow("light") << false;
+        QTest::addRow("dark") << true;
+    }
+    void textsAndMarksReadWellUnderLightAndDarkPalettes() {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        if (dark) QApplication::setPalette(DarkPalette());
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        vorn::WorkbenchWindow* w = Loaded();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        Editor(w)->moveCursor(QTextCursor::End);
+        Editor(w)->insertPlainText("       LD R3, 5 ; ошибка\n       HLT\n");
+        w->CheckNow();
+        Action(w, "StepAction")->trigger();
+        Action(w, "StepAction")->trigger();  // ST R2, TO: a cell and registers changed
+        QCOMPARE(Editor(w)->palette().color(QPalette::Base).lightness() < 128, dark);
+
+        const QPalette colours = Editor(w)->palette();
+        std::vector<QColor> backgrounds{colours.color(QPalette::Base)};
+        for (const QTextEdit::ExtraSelection& selection : Editor(w)->extraSelections()) {
+            if (selection.format.hasProperty(QTextFormat::BackgroundBrush))
+                backgrounds.push_back(selection.format.background().color());
+            if (selection.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                QVERIFY2(Contrast(selection.format.underlineColor(), colours.color(QPalette::Base)) >= 3,
+                         qPrintable(selection.format.underlineColor().name()));
+        }
+        QVERIFY(backgrounds.size() >= 3);  // the current line and SAK's line
+        std::vector<QColor> texts{colours.color(QPalette::Text)};
+        for (QTextBlock block = Editor(w)->document()->begin(); block.isValid(); block = block.next())
+            for (const QTextLayout::FormatRange& range : block.layout()->formats())
+                if (range.format.hasProperty(QTextFormat::ForegroundBrush))
+                    texts.push_back(range.format.foreground().color());
+        QVERIFY(texts.size() > 10);
+        for (const QColor& text : texts)
+            for (const QColor& back : backgrounds)
+                QVERIFY2(Contrast(text, back) >= 4.5, qPrintable(text.name() + " on " + back.name()));
+
+        // The listing's changed rows and marks, the watch list and the registers.
+        auto* listing = w->findChild<QTableView*>("WorkbenchListing");
+        const QColor listingText = listing->palette().color(QPalette::Text);
+        const QColor listingBase = listing->palette().color(QPalette::Base);
+        Action(w, "BreakpointAction")->trigger();
+        int changedRows = 0;
+        for (int row = 0; row < 256; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const QModelIndex index = listing->model()->index(row, column);
+                const QVariant back = index.data(Qt::BackgroundRole);
+                const QVariant fore = index.data(Qt::ForegroundRole);
+                const QColor b = back.isValid() ? back.value<QBrush>().color() : listingBase;
+                const QColor f = fore.isValid() ? fore.value<QBrush>().color() : listingText;
+                QVERIFY2(Contrast(f, b) >= (column == 0 ? 3 : 4.5),
+                         qPrintable(QString("row %1: %2 on %3").arg(row).arg(f.name(), b.name())));
+                changedRows += back.isValid() && column == 0;
+            }
+        }
+        QVERIFY(changedRows >= 1);
+        auto* watch = w->findChild<QTableWidget*>("WorkbenchWatch");
+        for (int row = 0; row < watch->rowCount(); ++row) {
+            const QTableWidgetItem* item = watch->item(row, 1);
+            const QColor b = item->background().style() == Qt::NoBrush
+                                 ? watch->palette().color(QPalette::Base)
+                                 : item->background().color();
+            const QColor f = item->foreground().style() == Qt::NoBrush
+                                 ? watch->palette().color(QPalette::Text)
+                                 : item->foreground().color();
+            QVERIFY2(Contrast(f, b) >= 4.5, qPrintable(f.name() + " on " + b.name()));
+        }
+        auto* registers = w->findChild<QWidget*>("WorkbenchRegisters");
+        int markedFields = 0;
+        for (const QLineEdit* field : registers->findChildren<QLineEdit*>()) {
+            const QPalette p = field->palette();
+            QVERIFY2(Contrast(p.color(QPalette::Text), p.color(QPalette::Base)) >= 4.5,
+                     qPrintable(field->objectName()));
+            markedFields += p.color(QPalette::Base) == vorn::ChangeMarkColour();
+        }
+        QVERIFY(markedFields >= 1);
+        for (const QLabel* line : registers->findChildren<QLabel*>()) {
+            const QPalette p = line->palette();
+            QVERIFY2(Contrast(p.color(QPalette::WindowText), p.color(line->backgroundRole())) >= 4.5,
+                     qPrintable(line->text()));
+        }
     }
 
     void killedProgramLosesNoTypedText();

@@ -2,6 +2,10 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <utility>
 
 #include "core/text/debugging_text.h"
 #include "core/text/instruction_text.h"
@@ -18,6 +22,12 @@ const QString kBreakpointMark = QStringLiteral("\u25CF");
 const QString kWatchMark = QStringLiteral("\u25C6");
 const QString kSakMark = QStringLiteral("\u25B6");
 const QColor kBreakpointColour(0xC0, 0x10, 0x10);
+
+// The marks' red under the program's palette: a lighter one on a dark base.
+QColor BreakpointColour() {
+    const bool dark = QGuiApplication::palette().color(QPalette::Base).lightness() < 128;
+    return dark ? QColor(0xFF, 0x6B, 0x6B) : kBreakpointColour;
+}
 
 QString Latin1(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -63,7 +73,8 @@ QVariant DebuggerListingModel::data(const QModelIndex& index, int role) const {
             }
         case Qt::ForegroundRole:
             if (index.column() == kMarkColumn && (breakpoints_.test(cell) || watchpoints_.test(cell)))
-                return QBrush(kBreakpointColour);
+                return QBrush(changed_.test(cell) ? kBreakpointColour : BreakpointColour());
+            if (changed_.test(cell)) return QBrush(Qt::black);  // dark text on the mark under any palette
             return {};
         case Qt::EditRole:
             if (index.column() == kWordColumn) return QStringLiteral("0") + rows_[cell].wordText;
@@ -105,6 +116,12 @@ const QString& DebuggerListingModel::InstructionColumn(std::size_t cell) const {
     return line && line->word == rows_[cell].word ? line->text : rows_[cell].instructionText;
 }
 
+void DebuggerListingModel::UseNames(std::optional<CellNames> names) {
+    names_ = std::move(names);
+    for (std::size_t cell = 0; cell < rows_.size(); ++cell) WriteWord(cell, rows_[cell].word);
+    emit dataChanged(index(0, kInstructionColumn), index(kMemoryCells - 1, kInstructionColumn));
+}
+
 void DebuggerListingModel::UseSourceLines(const SourceLines& lines) {
     sourceLines_ = lines;
     emit dataChanged(index(0, kInstructionColumn), index(kMemoryCells - 1, kInstructionColumn));
@@ -122,7 +139,8 @@ void DebuggerListingModel::WriteWord(std::size_t cell, std::uint16_t word) {
     Row& row = rows_[cell];
     row.word = word;
     row.wordText = Latin1(OctalWord(word));
-    row.instructionText = InstructionColumnText(word, cellZero_);
+    row.instructionText = names_ ? Latin1(LabelledInstructionText(word, bases_, *names_))
+                                 : InstructionColumnText(word, bases_[0]);
 }
 
 void DebuggerListingModel::Show(const Emulator& emulator, const std::bitset<kMemoryCells>& changed) {
@@ -144,9 +162,10 @@ void DebuggerListingModel::Show(const Emulator& emulator, const std::bitset<kMem
 // The rows whose words changed; all of them when cell 0 did, since every
 // operand without a base cell reads through it.
 void DebuggerListingModel::WriteWords(const MachineState& state, std::bitset<kMemoryCells>& repaint) {
-    const auto cellZero = static_cast<std::uint8_t>(state.Memory[0]);
-    const bool all = cellZero != cellZero_;
-    cellZero_ = cellZero;
+    BaseCells bases = BaseCellsOf(state);
+    if (!names_) bases = {bases[0]};  // without names only cell 0 changes the texts
+    const bool all = bases != bases_;
+    bases_ = bases;
     for (std::size_t cell = 0; cell < rows_.size(); ++cell) {
         const std::uint16_t word = Pattern(state.Memory[cell]);
         if (all || word != rows_[cell].word) {

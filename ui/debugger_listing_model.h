@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/emulator/emulator.h"
+#include "core/text/instruction_text.h"
 
 namespace vorn {
 
@@ -47,6 +48,9 @@ public:
     };
     using SourceLines = std::array<std::optional<SourceLine>, kMemoryCells>;
     void UseSourceLines(const SourceLines& lines);
+    // The names of the program's cells, when its labels are known: the
+    // instruction texts name the cells their operands reach by them.
+    void UseNames(std::optional<CellNames> names);
 
 signals:
     void wordEdited(std::uint8_t cell, std::uint16_t word);
@@ -69,7 +73,8 @@ private:
     std::bitset<kMemoryCells> watchpoints_;
     std::bitset<kMemoryCells> changed_;
     std::uint8_t sak_ = 0;
-    std::uint8_t cellZero_ = 0;  // the low byte of M[0] that the instruction texts read
+    BaseCells bases_{};  // the low bytes of cells 0 to 7 that the instruction texts read
+    std::optional<CellNames> names_;
 };
 
 // The last instructions executed, newest first, in a fixed number of rows:

@@ -238,6 +238,10 @@ void DebuggerWindow::ShowRunStop(const std::optional<RunReport>& report, std::ui
                               CountText(report->steps));
 }
 
+void DebuggerWindow::UseNames(std::optional<CellNames> names) {
+    listing_->UseNames(std::move(names));
+}
+
 void DebuggerWindow::ShowRefusal(const std::string& text) {
     ui->RunStopLabel->setText(QString::fromStdString(text));
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/emulator/emulator.h"
+#include "core/text/instruction_text.h"
 
 class QAction;
 
@@ -40,6 +41,9 @@ public:
 
     // Follows the emulator from now on.
     void Follow(const EmulatorEvents& events);
+
+    // The names of the loaded program's cells, when its labels are known.
+    void UseNames(std::optional<CellNames> names);
 
     // Says why a command did nothing, on the line of the run's end.
     void ShowRefusal(const std::string& text);

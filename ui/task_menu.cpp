@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "core/asm/debug_info.h"
 #include "core/task/task_reader.h"
 #include "core/text/message_text.h"
 #include "core/text/window_text.h"
@@ -51,11 +52,17 @@ void TForm1::OpenTask(const std::string& fileName) {
     taskWindow_->activateWindow();
 }
 
+// The debugger names the cells by the program's labels when they are known.
 void TForm1::KeepLoadedProgram(const std::string& fileName, bool loaded) {
     if (loaded)
         loadedProgram_ = ProgramFromFile(fileName);
     else
         loadedProgram_.reset();
+    if (debugger_ == nullptr) return;
+    if (loadedProgram_ && !loadedProgram_->labels.empty())
+        debugger_->UseNames(NamesOfCells(loadedProgram_->labels));
+    else
+        debugger_->UseNames(std::nullopt);
 }
 
 void TForm1::OpenTaskCase(const Task& task, const TaskCase& c) {

@@ -95,7 +95,9 @@ WorkbenchWindow* TForm1::OpenWorkbench(const QString& file) {
 // errors left to the workbench to mark.
 AssembleAndLoadOutcome TForm1::AssembleForWorkbench(const std::string& source) {
     StopAnimation();
-    return AssembleAndLoad(emulator_, source, hooks_, ReplaceQuestionBox());
+    AssembleAndLoadOutcome outcome = AssembleAndLoad(emulator_, source, hooks_, ReplaceQuestionBox());
+    KeepLoadedProgram(source, outcome.loaded && programLoaded_);
+    return outcome;
 }
 
 // Closing the main window ends the program asking nothing: unsaved text stays

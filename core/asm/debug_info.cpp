@@ -103,4 +103,11 @@ bool DebugInfoMatches(const DebugInfo& info,
     return true;
 }
 
+CellNames NamesOfCells(const std::vector<ProgramLabel>& labels) {
+    CellNames names;
+    for (const ProgramLabel& label : labels)
+        if (names[label.cell].empty()) names[label.cell] = label.name;
+    return names;
+}
+
 }  // namespace vorn

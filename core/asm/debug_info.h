@@ -10,6 +10,7 @@
 
 #include "core/asm/assembled_program.h"
 #include "core/machine/machine_state.h"
+#include "core/text/instruction_text.h"
 
 namespace vorn {
 
@@ -42,6 +43,9 @@ std::string DebugInfoText(const DebugInfo& info);
 // Reads that text; nothing, with the line and what is wrong in problem, when
 // it is not such a text.
 std::optional<DebugInfo> ReadDebugInfo(std::string_view text, std::string& problem);
+
+// The names of the cells, from a program's labels: the first label of a cell.
+CellNames NamesOfCells(const std::vector<ProgramLabel>& labels);
 
 // Whether info describes exactly these cells: the same cells, the same words.
 bool DebugInfoMatches(const DebugInfo& info,

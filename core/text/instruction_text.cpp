@@ -48,14 +48,40 @@ std::string OperandText(std::uint16_t word, std::uint8_t cellZero) {
     return text;
 }
 
-std::string InstructionText(std::uint16_t word, std::uint8_t cellZero) {
+// An operation that takes an operand, with the operand's text.
+std::string WithOperand(std::uint16_t word, const std::string& operand) {
     const OperationInfo& operation = OperationOf(word);
-    if (operation.operand == OperandKind::kNone) return WithoutFields(word);
     std::string text(operation.mnemonic);
     text += ' ';
     // Call and the jumps use no register: it is shown only when its bit is set.
     if (TakesRegister(operation) || RegisterBit(word)) text += Register(word) + ", ";
-    return text + OperandText(word, cellZero);
+    return text + operand;
+}
+
+std::string InstructionText(std::uint16_t word, std::uint8_t cellZero) {
+    if (OperationOf(word).operand == OperandKind::kNone) return WithoutFields(word);
+    return WithOperand(word, OperandText(word, cellZero));
+}
+
+BaseCells BaseCellsOf(const MachineState& state) {
+    BaseCells cells{};
+    for (std::size_t cell = 0; cell < cells.size(); ++cell)
+        cells[cell] = static_cast<std::uint8_t>(state.Memory[cell]);
+    return cells;
+}
+
+// The machine reaches M[B] + M[X] + D: without an index cell that is the
+// cell itself, with one the cell M[B] + D that the index counts from.
+std::string LabelledInstructionText(std::uint16_t word, const BaseCells& baseCells, const CellNames& names) {
+    const std::uint8_t cellZero = baseCells[0];
+    const OperandKind operand = OperationOf(word).operand;
+    if (operand == OperandKind::kNone) return WithoutFields(word);
+    if (operand == OperandKind::kCount) return InstructionText(word, cellZero);  // a number, not a cell
+    const unsigned index = IndexField(word);
+    const unsigned aim = baseCells[BaseField(word)] + (index == 0 ? cellZero : 0U) + Displacement(word);
+    const std::string& name = names[aim & 0xFFU];
+    if (name.empty()) return InstructionText(word, cellZero);
+    return WithOperand(word, index == 0 ? name : name + "(" + Digit(index) + ")");
 }
 
 }  // namespace vorn

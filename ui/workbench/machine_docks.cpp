@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 
+#include "core/asm/debug_info.h"
 #include "core/asm/source_colouring.h"
 #include "core/text/instruction_text.h"
 #include "core/text/memory_text.h"
@@ -163,6 +164,9 @@ void WorkbenchMachineDocks::UseProgram(const std::optional<AssembledProgram>& pr
         if (program && program->cells[cell])
             lines[cell] = {program->cells[cell]->word, QString::fromStdString(program->cells[cell]->text)};
     listing_->UseSourceLines(lines);
+    listing_->UseNames(program && !program->labels.empty()
+                           ? std::optional<CellNames>(NamesOfCells(program->labels))
+                           : std::nullopt);
     names_.clear();
     if (program) names_ = NamedCells(*program, source);
     watch_->setRowCount(static_cast<int>(names_.size()));
