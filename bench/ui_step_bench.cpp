@@ -71,12 +71,14 @@ vorn::MachineState SweepProgram() {
     return state;
 }
 
-// A test file of the whole memory of a state, started at cell 8.
+// A test file of the sweep's memory, started at cell 8: its base cell in a
+// base section (a segment starts at cell 8 at the lowest), then cells 8 to 255.
 std::string TestFileOf(const vorn::MachineState& state) {
-    std::string text = "SA 0\n";
-    for (const vorn::Word word : state.Memory) {
+    std::string text = "BA " + std::to_string(kSweepBaseCell) + " " +
+                       std::to_string(state.Memory[kSweepBaseCell]) + "\nSA 8\n";
+    for (int cell = kSweepStart; cell < vorn::kMemoryCells; ++cell) {
         char line[8];
-        std::snprintf(line, sizeof line, "%o\n", unsigned{vorn::Pattern(word)});
+        std::snprintf(line, sizeof line, "%o\n", unsigned{vorn::Pattern(state.Memory[cell])});
         text += line;
     }
     return text + "RA 8\n";
