@@ -7,4 +7,4 @@ if [ ! -e "$build/vorn-core.wasm" ] || [ ! -e "$build/vorn-cli.js" ] || [ ! -d n
     [ -n "${VORN_REQUIRE_WEB:-}" ] && { echo "the page is not built: scripts/web.sh --no-serve" >&2; exit 1; }
     exit 77
 fi
-exec node --test --test-reporter=spec "test/$1"
+exec node --test --test-reporter=tap "test/$1"
