@@ -6,12 +6,16 @@ void AppendSourceNoteLine(std::string& out, std::string_view file, const SourceE
                           SourceNote note) {
     out += file;
     out += ':';
-    out += std::to_string(error.line);
-    out += ':';
-    out += std::to_string(error.column);
-    out += ": ";
-    if (note == SourceNote::kWarning) out += "предупреждение: ";
-    out += error.message;
+    out += SourceNoteText(error, note);
+}
+
+std::string SourceNoteText(const SourceError& error, SourceNote note) {
+    return std::to_string(error.line) + ':' + std::to_string(error.column) + ": " +
+           (note == SourceNote::kWarning ? "предупреждение: " : "") + error.message;
+}
+
+std::string SourceNoteTip(std::string_view message, SourceNote note) {
+    return (note == SourceNote::kWarning ? "Предупреждение: " : "Ошибка: ") + std::string(message);
 }
 
 std::string SourceErrorListLine(const SourceError& error) {

@@ -20,6 +20,14 @@ enum class SourceNote { kError, kWarning };
 void AppendSourceNoteLine(std::string& out, std::string_view file, const SourceError& error,
                           SourceNote note = SourceNote::kError);
 
+// The same line without the file, as the workbench lists the notes of the
+// file it shows: "LINE:COLUMN: message".
+std::string SourceNoteText(const SourceError& error, SourceNote note);
+
+// A note where its text is marked, as the workbench's tip over the mark says
+// it: "Ошибка: message" or "Предупреждение: message".
+std::string SourceNoteTip(std::string_view message, SourceNote note);
+
 // The same error in a list under a heading that names the file:
 // "строка LINE, столбец COLUMN: message".
 std::string SourceErrorListLine(const SourceError& error);

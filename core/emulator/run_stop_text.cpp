@@ -22,4 +22,21 @@ std::string RunStopText(const RunReport& report, std::uint8_t sak) {
     return std::string(kRunStoppedText);
 }
 
+std::string WorkbenchStopText(const RunReport& report, std::uint8_t sak) {
+    const std::string stop = "Останов: ";
+    switch (report.stop) {
+        case RunStop::kHalt:
+            return stop + "выполнена команда HLT";
+        case RunStop::kBreakpoint:
+            return stop + "точка останова в ячейке " + AddressLabel(sak);
+        case RunStop::kTargetCell:
+            return stop + "достигнута ячейка курсора " + AddressLabel(sak);
+        case RunStop::kWatchpoint:
+            return stop + WatchStopText(report.cell, report.writer);
+        case RunStop::kStepBound:
+            break;
+    }
+    return stop + "выполнение остановлено";
+}
+
 }  // namespace vorn

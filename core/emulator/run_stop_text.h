@@ -12,4 +12,8 @@ namespace vorn {
 // memory window labels it), a watched cell written, or a run stopped short.
 std::string RunStopText(const RunReport& report, std::uint8_t sak);
 
+// The same, as the workbench's status line says it, shorter and after
+// "Останов: ": "Останов: точка останова в ячейке 16 (22)".
+std::string WorkbenchStopText(const RunReport& report, std::uint8_t sak);
+
 }  // namespace vorn

@@ -16,7 +16,9 @@
 #include "core/asm/source_colouring.h"
 #include "core/text/instruction_text.h"
 #include "core/text/memory_text.h"
+#include "core/text/workbench_text.h"
 #include "ui/change_mark.h"
+#include "ui/core_text.h"
 #include "ui/debugger_listing_model.h"
 #include "ui/listing_editing.h"
 #include "ui/register_edits.h"
@@ -51,11 +53,11 @@ WorkbenchMachineDocks::WorkbenchMachineDocks(QMainWindow* window)
       watch_(new QTableWidget(0, 4)) {
     SetUpListing();
     SetUpWatch();
-    listingDock_ = NewDock(window, QStringLiteral("Листинг"), QStringLiteral("ListingDock"), listingView_,
+    listingDock_ = NewDock(window, CoreText(kListingDockTitle), QStringLiteral("ListingDock"), listingView_,
                            Qt::RightDockWidgetArea);
-    registersDock_ = NewDock(window, QStringLiteral("Регистры"), QStringLiteral("RegistersDock"),
+    registersDock_ = NewDock(window, CoreText(kRegistersDockTitle), QStringLiteral("RegistersDock"),
                              RegistersPane(), Qt::RightDockWidgetArea);
-    watchDock_ = NewDock(window, QStringLiteral("Наблюдение"), QStringLiteral("WatchDock"), watch_,
+    watchDock_ = NewDock(window, CoreText(kWatchDockTitle), QStringLiteral("WatchDock"), watch_,
                          Qt::RightDockWidgetArea);
     window->tabifyDockWidget(registersDock_, watchDock_);
     registersDock_->raise();
@@ -128,8 +130,8 @@ QWidget* WorkbenchMachineDocks::RegistersPane() {
 void WorkbenchMachineDocks::SetUpWatch() {
     watch_->setObjectName(QStringLiteral("WorkbenchWatch"));
     watch_->setAccessibleName(QStringLiteral("Именованные ячейки программы и их значения"));
-    watch_->setHorizontalHeaderLabels({QStringLiteral("Имя"), QStringLiteral("Десятичное"),
-                                       QStringLiteral("Восьмеричное"), QStringLiteral("Шестнадцатеричное")});
+    watch_->setHorizontalHeaderLabels({CoreText(kWatchNameColumn), CoreText(kWatchDecimalColumn),
+                                       CoreText(kWatchOctalColumn), CoreText(kWatchHexColumn)});
     watch_->verticalHeader()->hide();
     watch_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     watch_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -9,7 +9,9 @@
 
 #include "core/asm/file_output.h"
 #include "core/asm/source_file.h"
+#include "core/text/workbench_text.h"
 #include "ui/Unit1.h"
+#include "ui/core_text.h"
 #include "ui/message_boxes.h"
 #include "ui/workbench/source_editor.h"
 #include "ui/workbench/workbench_window.h"
@@ -57,12 +59,9 @@ void OfferRecovery(TForm1& mainWindow) {
     QTimer::singleShot(0, &mainWindow, [&mainWindow] {
         const auto kept = KeptRecoveryText();
         if (!kept) return;
-        const QString name = kept->fileName.isEmpty() ? QStringLiteral("новый файл") : kept->fileName;
-        const auto answer = ShowModalBox(&mainWindow, QMessageBox::Question, QStringLiteral("Восстановление"),
-                                         ("Рабочее место закрылось, не сохранив изменений (" + name +
-                                          "). Восстановить несохранённый текст?")
-                                             .toStdString(),
-                                         QMessageBox::Yes | QMessageBox::No);
+        const auto answer =
+            ShowModalBox(&mainWindow, QMessageBox::Question, CoreText(kRecoveryCaption),
+                         RecoveryQuestion(kept->fileName.toStdString()), QMessageBox::Yes | QMessageBox::No);
         if (answer == QMessageBox::Yes) {
             mainWindow.OpenWorkbench()->Restore(kept->fileName, kept->text);
         } else {

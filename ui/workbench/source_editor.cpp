@@ -9,6 +9,9 @@
 
 #include <algorithm>
 
+#include "core/asm/source_messages.h"
+#include "ui/core_text.h"
+
 namespace vorn {
 namespace {
 
@@ -296,8 +299,8 @@ bool SourceEditor::event(QEvent* event) {
         if (const SourceMark* mark = MarkAt(inViewport)) {
             QToolTip::showText(
                 help->globalPos(),
-                (mark->warning ? QStringLiteral("Предупреждение: ") : QStringLiteral("Ошибка: ")) +
-                    mark->message,
+                CoreText(SourceNoteTip(mark->message.toStdString(),
+                                       mark->warning ? SourceNote::kWarning : SourceNote::kError)),
                 this);
         } else {
             QToolTip::hideText();

@@ -23,8 +23,11 @@
 #include "core/asm/assembler.h"
 #include "core/asm/file_output.h"
 #include "core/asm/source_file.h"
+#include "core/asm/source_messages.h"
+#include "core/emulator/run_stop_text.h"
 #include "core/text/debugging_text.h"
-#include "core/text/memory_text.h"
+#include "core/text/window_text.h"
+#include "core/text/workbench_text.h"
 #include "ui/core_text.h"
 #include "ui/emulator_events.h"
 #include "ui/file_dialog_look.h"
@@ -40,7 +43,6 @@ namespace {
 
 constexpr int kCheckPauseMs = 400;  // the pause in typing after which the source is checked
 const QString kRecentKey = QStringLiteral("workbench/recent");
-const QString kSourceFilter = QStringLiteral("Исходные тексты (*.vasm)");
 
 QSettings Settings() {
     return QSettings(QStringLiteral("vorn"), QStringLiteral("vorn"));
@@ -52,32 +54,6 @@ std::vector<SourceMark> MarksOf(const std::vector<SourceError>& list, bool warni
         marks.push_back({static_cast<int>(e.line), static_cast<int>(e.column),
                          QString::fromStdString(e.message), warning});
     return marks;
-}
-
-QString StopText(const RunReport& report, std::uint8_t sak) {
-    const QString cell = QString::fromStdString(AddressLabel(sak));
-    switch (report.stop) {
-        case RunStop::kHalt:
-            return QStringLiteral("Останов: выполнена команда HLT");
-        case RunStop::kBreakpoint:
-            return QStringLiteral("Останов: точка останова в ячейке %1").arg(cell);
-        case RunStop::kTargetCell:
-            return QStringLiteral("Останов: достигнута ячейка курсора %1").arg(cell);
-        case RunStop::kWatchpoint:
-            return QStringLiteral("Останов: ") +
-                   QString::fromStdString(WatchStopText(report.cell, report.writer));
-        case RunStop::kStepBound:
-            break;
-    }
-    return QStringLiteral("Останов: выполнение остановлено");
-}
-
-QString SakStatusText(std::uint8_t sak) {
-    return QStringLiteral("SAK = %1").arg(QString::fromStdString(AddressLabel(sak)));
-}
-
-QString CountStatusText(std::uint64_t count) {
-    return QStringLiteral("Выполнено команд: %1").arg(count);
 }
 
 // A label's text set anew lays out the status line again: only new texts.
@@ -320,13 +296,14 @@ void WorkbenchWindow::SetUpStatusLine() {
     sakStatus_->setAccessibleName(QStringLiteral("Адрес следующей команды"));
     stopStatus_->setAccessibleName(QStringLiteral("Причина последнего останова"));
     countStatus_->setAccessibleName(QStringLiteral("Число выполненных команд"));
-    fileStatus_->setText(QStringLiteral("Программа не загружена"));
+    fileStatus_->setText(CoreText(kNothingLoadedStatus));
     // The texts that change at every command take fixed room, so that a new
     // one repaints just its label and lays out nothing else.
     const QFontMetrics metrics = sakStatus_->fontMetrics();
     const int height = metrics.height();
-    sakStatus_->setFixedSize(metrics.horizontalAdvance(SakStatusText(0xFF)) + height, height);
-    countStatus_->setFixedSize(metrics.horizontalAdvance(CountStatusText(99999999)) + height, height);
+    sakStatus_->setFixedSize(metrics.horizontalAdvance(CoreText(SakStatusText(0xFF))) + height, height);
+    countStatus_->setFixedSize(metrics.horizontalAdvance(CoreText(CountStatusText(99999999))) + height,
+                               height);
 }
 
 void WorkbenchWindow::SetProgramLoaded(bool loaded) {
@@ -337,10 +314,13 @@ bool WorkbenchWindow::Modified() const {
     return editor_->document()->isModified();
 }
 
+// The file's name as the caption and the boxes say it.
+std::string WorkbenchWindow::ShownFileName() const {
+    return fileName_.isEmpty() ? std::string(kNewFileName) : QFileInfo(fileName_).fileName().toStdString();
+}
+
 void WorkbenchWindow::UpdateCaption() {
-    const QString name = fileName_.isEmpty() ? QStringLiteral("Новый файл") : QFileInfo(fileName_).fileName();
-    setWindowTitle((Modified() ? QStringLiteral("*") : QString()) + name +
-                   QStringLiteral(" — Рабочее место"));
+    setWindowTitle(CoreText(WorkbenchTitle(ShownFileName(), Modified())));
 }
 
 void WorkbenchWindow::NewFile() {
@@ -398,29 +378,29 @@ bool WorkbenchWindow::WriteText(const QString& path) {
 }
 
 void WorkbenchWindow::ShowProblem(const std::string& text) {
-    ShowModalBox(this, QMessageBox::Warning, QStringLiteral("Рабочее место"), text, QMessageBox::Ok);
+    ShowModalBox(this, QMessageBox::Warning, CoreText(kWorkbenchCaption), text, QMessageBox::Ok);
 }
 
 void WorkbenchWindow::OpenWithDialog() {
     if (!AskToSaveChanges()) return;
-    QFileDialog dialog(this, QStringLiteral("Открыть исходный текст"),
+    QFileDialog dialog(this, CoreText(kOpenSourceTitle),
                        fileName_.isEmpty() ? QDir::currentPath() : QFileInfo(fileName_).path(),
-                       kSourceFilter);
+                       CoreText(kSourceFilesFilter));
     dialog.setObjectName(QStringLiteral("WorkbenchOpenDialog"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({kSourceFilter, QStringLiteral("Все файлы (*)")});
+    dialog.setNameFilters({CoreText(kSourceFilesFilter), CoreText(kAllFilesFilter)});
     UseRussianFileTexts(dialog);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         OpenFile(dialog.selectedFiles().constFirst());
 }
 
 bool WorkbenchWindow::SaveWithDialog() {
-    QFileDialog dialog(this, QStringLiteral("Сохранить исходный текст"),
-                       fileName_.isEmpty() ? QDir::currentPath() : fileName_, kSourceFilter);
+    QFileDialog dialog(this, CoreText(kSaveSourceTitle),
+                       fileName_.isEmpty() ? QDir::currentPath() : fileName_, CoreText(kSourceFilesFilter));
     dialog.setObjectName(QStringLiteral("WorkbenchSaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("vasm"));
-    dialog.setNameFilters({kSourceFilter, QStringLiteral("Все файлы (*)")});
+    dialog.setNameFilters({CoreText(kSourceFilesFilter), CoreText(kAllFilesFilter)});
     UseRussianFileTexts(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     return SaveAs(dialog.selectedFiles().constFirst());
@@ -429,13 +409,9 @@ bool WorkbenchWindow::SaveWithDialog() {
 // Closing asks about unsaved changes: save, drop them, or stay.
 bool WorkbenchWindow::AskToSaveChanges() {
     if (!Modified()) return true;
-    const auto answer =
-        ShowModalBox(this, QMessageBox::Question, QStringLiteral("Рабочее место"),
-                     "Сохранить изменения в «" +
-                         (fileName_.isEmpty() ? std::string("Новый файл")
-                                              : QFileInfo(fileName_).fileName().toStdString()) +
-                         "»?",
-                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    const auto answer = ShowModalBox(this, QMessageBox::Question, CoreText(kWorkbenchCaption),
+                                     SaveChangesQuestion(ShownFileName()),
+                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (answer == QMessageBox::Save) return Save();
     if (answer == QMessageBox::Discard) {
         DropRecovery();
@@ -472,7 +448,7 @@ void WorkbenchWindow::FillRecentMenu() {
             if (AskToSaveChanges()) OpenFile(path);
         });
     }
-    if (recent.isEmpty()) recentMenu_->addAction(QStringLiteral("(нет)"))->setEnabled(false);
+    if (recent.isEmpty()) recentMenu_->addAction(CoreText(kNoRecentFiles))->setEnabled(false);
 }
 
 void WorkbenchWindow::CheckNow() {
@@ -501,12 +477,11 @@ void WorkbenchWindow::ShowMessages() {
     messages_->clear();
     const QStyle* style = QApplication::style();
     for (const SourceMark& mark : editor_->Marks()) {
+        const SourceError note{static_cast<std::size_t>(mark.line), static_cast<std::size_t>(mark.column),
+                               mark.message.toStdString()};
         auto* item = new QListWidgetItem(
             style->standardIcon(mark.warning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxCritical),
-            QStringLiteral("%1:%2: %3%4")
-                .arg(mark.line)
-                .arg(mark.column)
-                .arg(mark.warning ? QStringLiteral("предупреждение: ") : QString(), mark.message));
+            CoreText(SourceNoteText(note, mark.warning ? SourceNote::kWarning : SourceNote::kError)));
         item->setToolTip(item->text());
         item->setData(Qt::UserRole, mark.line);
         item->setData(Qt::UserRole + 1, mark.column);
@@ -532,7 +507,7 @@ void WorkbenchWindow::AssembleAndLoad() {
     loaded_ = std::move(result.program);
     loadedTestFile_ = QString::fromStdString(outcome.testFile);
     docks_->UseProgram(loaded_, editor_->toPlainText());
-    fileStatus_->setText(QStringLiteral("Загружен: %1").arg(QFileInfo(loadedTestFile_).fileName()));
+    fileStatus_->setText(CoreText(LoadedFileStatus(QFileInfo(loadedTestFile_).fileName().toStdString())));
     if (emulator_ != nullptr) ShowMachine(*emulator_, emulator_->CurrentChanges());
 }
 
@@ -555,10 +530,10 @@ void WorkbenchWindow::ShowMachine(const Emulator& emulator, const StateChanges& 
     docks_->Show(emulator, changes);
     editor_->SetExecutionLine(LineOfCell(state.SAK));
     UpdateBreakpointLines(emulator);
-    ShowStatus(*sakStatus_, SakStatusText(state.SAK));
-    ShowStatus(*countStatus_, CountStatusText(emulator.HistoryDepth()));
+    ShowStatus(*sakStatus_, CoreText(SakStatusText(state.SAK)));
+    ShowStatus(*countStatus_, CoreText(CountStatusText(emulator.HistoryDepth())));
     if (const auto& run = emulator.EndedRun()) {
-        ShowStatus(*stopStatus_, StopText(*run, state.SAK));
+        ShowStatus(*stopStatus_, CoreText(WorkbenchStopText(*run, state.SAK)));
     } else if (!emulator.RunUnderWay()) {
         ShowStatus(*stopStatus_, QString());
     }

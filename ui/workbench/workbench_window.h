@@ -101,6 +101,7 @@ private:
     QAction* NewAction(const QString& text, const QKeySequence& key, const QString& name,
                        const std::function<void()>& handler);
     void UpdateCaption();
+    std::string ShownFileName() const;
     bool AskToSaveChanges();
     bool WriteText(const QString& path);
     void SetFile(const QString& path);
