@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include <array>
-
+#include "core/text/command_text.h"
 #include "core/text/debugging_text.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/core_text.h"
 #include "ui/debugger_window.h"
 #include "ui/workbench/workbench_window.h"
 #include "ui_Unit1.h"
@@ -38,16 +38,23 @@ void TForm1::AttachDebugger(DebuggerWindow* debugger) {
     ShareDebugKeys();
 }
 
+// The entries' captions and keys are the core's; the menu underlines no letter.
 void TForm1::BindDebugCommands() {
-    const std::array<std::pair<QAction*, void (TForm1::*)()>, 6> commands{{
-        {ui->StepBackEntry, &TForm1::StepBackClick},
-        {ui->RunToCursorEntry, &TForm1::RunToCursorClick},
-        {ui->AnimateEntry, &TForm1::AnimateClick},
-        {ui->BreakpointEntry, &TForm1::BreakpointClick},
-        {ui->ClearBreakpointsEntry, &TForm1::ClearBreakpointsClick},
-        {ui->DebuggerEntry, &TForm1::DebuggerClick},
-    }};
-    for (const auto& [entry, handler] : commands) {
+    const struct {
+        QAction* entry;
+        MachineCommand command;
+        void (TForm1::*handler)();
+    } commands[] = {
+        {ui->StepBackEntry, MachineCommand::kStepBack, &TForm1::StepBackClick},
+        {ui->RunToCursorEntry, MachineCommand::kRunToCursor, &TForm1::RunToCursorClick},
+        {ui->AnimateEntry, MachineCommand::kAnimate, &TForm1::AnimateClick},
+        {ui->BreakpointEntry, MachineCommand::kBreakpoint, &TForm1::BreakpointClick},
+        {ui->ClearBreakpointsEntry, MachineCommand::kClearBreakpoints, &TForm1::ClearBreakpointsClick},
+        {ui->DebuggerEntry, MachineCommand::kDebugger, &TForm1::DebuggerClick},
+    };
+    for (const auto& [entry, command, handler] : commands) {
+        entry->setText(CoreText(PlainCaption(KeyOf(command).caption)));
+        entry->setShortcut(QKeySequence(CoreText(KeyOf(command).key), QKeySequence::PortableText));
         connect(entry, &QAction::triggered, this,
                 [this, handler = handler] { GuardedCall([&] { (this->*handler)(); }); });
     }

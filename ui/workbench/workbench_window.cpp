@@ -25,6 +25,7 @@
 #include "core/asm/source_file.h"
 #include "core/asm/source_messages.h"
 #include "core/emulator/run_stop_text.h"
+#include "core/text/command_text.h"
 #include "core/text/debugging_text.h"
 #include "core/text/window_text.h"
 #include "core/text/workbench_text.h"
@@ -251,39 +252,39 @@ QMenu* WorkbenchWindow::SetUpEditMenu() {
     return menu;
 }
 
-// The keys of the program commands: none of them is one that a browser keeps
-// for itself (F5, F6, F7, F11, F12, Ctrl+Shift+F5), so that the page can take
-// the same set.
+// The program commands, with the captions and keys of the core's table.
 QMenu* WorkbenchWindow::SetUpProgramMenu() {
     QMenu* menu = menuBar()->addMenu(QStringLiteral("П&рограмма"));
-    menu->addAction(NewAction(QStringLiteral("&Ассемблировать и загрузить"),
-                              QKeySequence(Qt::CTRL | Qt::Key_F9), QStringLiteral("AssembleAction"),
-                              [this] { AssembleAndLoad(); }));
+    menu->addAction(
+        CommandAction(MachineCommand::kAssemble, "AssembleAction", [this] { AssembleAndLoad(); }));
     menu->addSeparator();
     const struct {
-        const char* text;
-        QKeySequence key;
+        MachineCommand command;
         const char* name;
         std::function<void()> handler;
     } commands[] = {
-        {"&Шаг", QKeySequence(Qt::Key_F8), "StepAction", [this] { commands_.step(); }},
-        {"Шаг &назад", QKeySequence(Qt::SHIFT | Qt::Key_F8), "StepBackAction",
-         [this] { commands_.stepBack(); }},
-        {"&Запуск", QKeySequence(Qt::Key_F9), "RunAction", [this] { commands_.run(); }},
-        {"&Выполнить до курсора", QKeySequence(Qt::Key_F4), "RunToCursorAction", [this] { RunToCursor(); }},
-        {"&Анимация", QKeySequence(Qt::SHIFT | Qt::Key_F9), "AnimateAction", [this] { commands_.animate(); }},
-        {"&Стоп", QKeySequence(Qt::CTRL | Qt::Key_F2), "StopAction", [this] { commands_.stop(); }},
-        {"&Точка останова", QKeySequence(Qt::CTRL | Qt::Key_F8), "BreakpointAction",
-         [this] { ToggleBreakpointAtCursor(); }},
+        {MachineCommand::kStep, "StepAction", [this] { commands_.step(); }},
+        {MachineCommand::kStepBack, "StepBackAction", [this] { commands_.stepBack(); }},
+        {MachineCommand::kRun, "RunAction", [this] { commands_.run(); }},
+        {MachineCommand::kRunToCursor, "RunToCursorAction", [this] { RunToCursor(); }},
+        {MachineCommand::kAnimate, "AnimateAction", [this] { commands_.animate(); }},
+        {MachineCommand::kStop, "StopAction", [this] { commands_.stop(); }},
+        {MachineCommand::kBreakpoint, "BreakpointAction", [this] { ToggleBreakpointAtCursor(); }},
     };
     for (const auto& command : commands) {
-        QAction* action = NewAction(QString::fromUtf8(command.text), command.key,
-                                    QString::fromLatin1(command.name), command.handler);
+        QAction* action = CommandAction(command.command, command.name, command.handler);
         menu->addAction(action);
-        if (QByteArrayView(command.name) != "StopAction") programActions_.append(action);
+        if (command.command != MachineCommand::kStop) programActions_.append(action);
     }
     SetProgramLoaded(false);
     return menu;
+}
+
+QAction* WorkbenchWindow::CommandAction(MachineCommand command, const char* name,
+                                        const std::function<void()>& handler) {
+    const CommandKey& entry = KeyOf(command);
+    return NewAction(CoreText(entry.caption), QKeySequence(CoreText(entry.key), QKeySequence::PortableText),
+                     QString::fromLatin1(name), handler);
 }
 
 void WorkbenchWindow::SetUpStatusLine() {

@@ -12,6 +12,7 @@
 #include "core/asm/assembled_program.h"
 #include "core/emulator/assemble_and_load.h"
 #include "core/emulator/emulator.h"
+#include "core/text/command_text.h"
 
 class QAction;
 class QLabel;
@@ -100,6 +101,7 @@ private:
     void SetUpStatusLine();
     QAction* NewAction(const QString& text, const QKeySequence& key, const QString& name,
                        const std::function<void()>& handler);
+    QAction* CommandAction(MachineCommand command, const char* name, const std::function<void()>& handler);
     void UpdateCaption();
     std::string ShownFileName() const;
     bool AskToSaveChanges();

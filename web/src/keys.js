@@ -1,14 +1,18 @@
 // The page's keys: only keys that the browser leaves to the page (not F5,
-// F11, F12, F6, F7 or Ctrl+W, Ctrl+T, Ctrl+N), listed in the page too.
+// F11, F12, F6, F7 or Ctrl+W, Ctrl+T, Ctrl+N), listed in the page too. The
+// commands that the desktop's menus offer have the desktop's keys (the core's
+// table in core/text/command_text.h, which a test compares with this one);
+// Escape stops a run as well, as it stops an animation on the desktop.
 export const keyTable = [
-  { key: 'Ctrl+Enter', command: 'assemble', text: 'Ассемблировать и загрузить' },
+  { key: 'Ctrl+F9', command: 'assemble', text: 'Ассемблировать и загрузить' },
   { key: 'F8', command: 'step', text: 'Шаг' },
   { key: 'Shift+F8', command: 'stepBack', text: 'Шаг назад' },
   { key: 'F9', command: 'run', text: 'Пуск' },
   { key: 'F4', command: 'runToCursor', text: 'До курсора' },
   { key: 'Shift+F9', command: 'animate', text: 'Анимация (ещё раз — остановить)' },
+  { key: 'Ctrl+F2', command: 'stop', text: 'Стоп' },
   { key: 'Escape', command: 'stop', text: 'Стоп' },
-  { key: 'F2', command: 'breakpoint', text: 'Точка останова на строке или ячейке' },
+  { key: 'Ctrl+F8', command: 'breakpoint', text: 'Точка останова на строке или ячейке' },
   { key: 'Shift+F2', command: 'watchpoint', text: 'Наблюдать за ячейкой строки или таблицы' },
   { key: 'Shift+F4', command: 'backToWrite', text: 'Назад к последней записи в ячейку' },
   { key: 'Ctrl+O', command: 'open', text: 'Открыть файл' },

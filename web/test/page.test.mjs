@@ -234,7 +234,7 @@ describe('the page', () => {
     const page = await openPage(context);
     await replaceText(page, '.START 10\n.ORG 10\nLD R1, 20\nHLT\n.ORG 20\n.WORD 7\n');
     await page.keyboard.down('Control');
-    await page.keyboard.press('Enter');
+    await page.keyboard.press('F9');
     await page.keyboard.up('Control');
     await page.waitForFunction(() => !document.querySelector('#step').disabled);
     await page.keyboard.press('F8');
