@@ -9,7 +9,6 @@
 #include "core/task/task_place.h"
 #include "core/text/argument_text.h"
 #include "core/text/debugging_text.h"
-#include "core/text/runner_text.h"
 #include "core/text/usage_text.h"
 
 namespace vorn {
@@ -58,13 +57,13 @@ constexpr std::array<CheckedName, kRegisterCount + kFlags.size()> kCheckedNames 
     for (std::size_t i = 0; i < kRegisters.size(); ++i) {
         const RegisterInfo& r = kRegisters[i];
         const std::int32_t largest = (std::int32_t{1} << r.bits) - 1;
-        names[i] = {r.text, static_cast<Checked>(r.name), r.bits == 16 ? kSmallestWord : 0, largest};
+        names[i] = {r.text, Checked::Register(r.name), r.bits == 16 ? kSmallestWord : 0, largest};
     }
     for (std::size_t i = 0; i < kFlags.size(); ++i)
-        names[kRegisters.size() + i] = {kFlags[i].text, static_cast<Checked>(kRegisterCount + i), 0, 1};
+        names[kRegisters.size() + i] = {kFlags[i].text, Checked::Flag(i), 0, 1};
     return names;
 }();
-constexpr CheckedName kCellName{"M", Checked::kCell, kSmallestWord, 65535};
+constexpr CheckedName kCellName{"M", Checked::Cell(), kSmallestWord, 65535};
 
 // Whether s is written as ExpectedValue reads a number, whatever its size.
 bool IsValueNotation(std::string_view s) {
@@ -121,7 +120,7 @@ C Assignment(std::string_view text, std::string_view kind, std::string_view inKi
     if (!place && !label) throw Refusal{refused};
     const CheckedName* checked = place ? place->first : &kCellName;
     const std::string_view written = text.substr(equals + 1);
-    if (!IsValueNotation(written)) throw Refusal{ValueNotationRefusal(inKind, QuotedArgument(text))};
+    if (!IsValueNotation(written)) throw Refusal{ValueNotationText(inKind, text)};
     const auto value = ExpectedValue(written);
     if (!value || *value < checked->low || *value > checked->high)
         throw Refusal{AssignmentOutOfRangeText(inKind, text, name, checked->low, checked->high)};
@@ -144,15 +143,19 @@ WatchCommand WatchTarget(std::string_view text) {
     throw Refusal{BadWatchTargetText(text)};
 }
 
+// A cell, or a register that only some instructions write: R1, R2 and RP.
 BackToWriteCommand WriteTargetOf(std::string_view text) {
     const auto place = NamedPlace(text);
-    if (!place)
-        if (LabelledCell label = LabelNamed(text)) return {Checked::kCell, 0, std::move(label)};
-    const Checked what = place ? place->first->what : Checked::kC;
-    if (what == Checked::kCell || what == Checked::kR1 || what == Checked::kR2 || what == Checked::kRP)
-        return {what, place->second};
-    if (place && what < Checked::kRP) throw Refusal{RegisterWithoutWriterText(text)};
-    throw Refusal{BadWriteTargetText(text)};
+    if (!place) {
+        if (LabelledCell label = LabelNamed(text)) return {Checked::Cell(), 0, std::move(label)};
+        throw Refusal{BadWriteTargetText(text)};
+    }
+    const Checked what = place->first->what;
+    if (what.IsCell()) return {what, place->second};
+    if (what.kind != Checked::Kind::kRegister) throw Refusal{BadWriteTargetText(text)};
+    for (const RegisterName written : {RegisterName::kR1, RegisterName::kR2, RegisterName::kRP})
+        if (what.Name() == written) return {what, 0};
+    throw Refusal{RegisterWithoutWriterText(text)};
 }
 
 class Parser : ArgumentCursor {
@@ -201,7 +204,7 @@ private:
             invocation.trace = true;
             invocation.traceFile = option.substr(8);
         } else if (option == "--each" || option == "--each-from") {
-            if (invocation.Each()) throw Refusal{std::string(kEachTwiceRefusal)};
+            if (invocation.Each()) throw Refusal{std::string(kEachTwice)};
             if (option == "--each")
                 ParseEach(invocation);
             else
@@ -214,13 +217,11 @@ private:
     // What --dump and --json ask of --each: a dump only per file, and every
     // line of the output a JSON object.
     static void CheckEach(const Invocation& invocation) {
-        if (invocation.dumps && !invocation.Each()) throw Refusal{std::string(kDumpWithoutEachRefusal)};
+        if (invocation.dumps && !invocation.Each()) throw Refusal{std::string(kDumpWithoutEach)};
         if (!invocation.json || !invocation.Each()) return;
-        if (invocation.trace && invocation.traceFile.empty())
-            throw Refusal{std::string(kJsonEachTraceRefusal)};
+        if (invocation.trace && invocation.traceFile.empty()) throw Refusal{std::string(kJsonEachTrace)};
         for (const Command& command : invocation.commands)
-            if (std::holds_alternative<DisasmCommand>(command))
-                throw Refusal{std::string(kJsonEachDisasmRefusal)};
+            if (std::holds_alternative<DisasmCommand>(command)) throw Refusal{std::string(kJsonEachDisasm)};
     }
 
     // The files of --each, up to the "--" that ends them.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/machine/instruction_cycle.h"
+#include "core/machine/registers.h"
 #include "core/support/argument_kit.h"
 #include "core/task/task.h"
 
@@ -55,11 +56,26 @@ struct UntilCommand {
 // its number.
 using LabelledCell = std::optional<TaskPlace>;
 
-// What an expectation checks: a register (in the order of RegisterName), a
-// flag (in the order of kFlags) or a cell.
-enum class Checked { kRA, kPC, kSAK, kRS, kRK, kR1, kR2, kRP, kC, kZ, kS, kCell };
+// What an expectation checks: a register, a flag of RP or a cell.
+struct Checked {
+    enum class Kind : std::uint8_t { kRegister, kFlag, kCell };
+    Kind kind = Kind::kCell;
+    std::uint8_t index = 0;  // a register's RegisterName, a flag's place in kFlags
+
+    static constexpr Checked Register(RegisterName name) {
+        return {Kind::kRegister, static_cast<std::uint8_t>(name)};
+    }
+    static constexpr Checked Flag(std::size_t place) {
+        return {Kind::kFlag, static_cast<std::uint8_t>(place)};
+    }
+    static constexpr Checked Cell() { return {}; }
+
+    constexpr bool IsCell() const { return kind == Kind::kCell; }
+    constexpr RegisterName Name() const { return static_cast<RegisterName>(index); }
+    bool operator==(const Checked&) const = default;
+};
 struct ExpectCommand {
-    Checked what = Checked::kR1;
+    Checked what = Checked::Register(RegisterName::kR1);
     std::uint8_t cell = 0;              // the cell, for kCell
     std::int32_t value = 0;             // within what the register, flag or cell can hold
     std::string text;                   // the argument as written, WHAT=VALUE
@@ -70,7 +86,7 @@ struct ExpectCommand {
 // A hand edit: the same names and values as an expectation; a flag sets
 // or clears its bit of RP.
 struct SetCommand {
-    Checked what = Checked::kR1;
+    Checked what = Checked::Register(RegisterName::kR1);
     std::uint8_t cell = 0;
     std::int32_t value = 0;
     std::string text;
@@ -85,7 +101,7 @@ struct WatchCommand {
 // Back to the last writer of a cell, or of R1, R2 or RP (what as in
 // Checked, the cell for kCell).
 struct BackToWriteCommand {
-    Checked what = Checked::kCell;
+    Checked what = Checked::Cell();
     std::uint8_t cell = 0;
     LabelledCell label = std::nullopt;
     bool operator==(const BackToWriteCommand&) const = default;

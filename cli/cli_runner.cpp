@@ -231,7 +231,7 @@ private:
                                   std::nullopt,
                                   {}};
         std::string problem;
-        if (expect.what == Checked::kCell) {
+        if (expect.what.IsCell()) {
             failure.cell = CellOf(expect.cell, expect.label, problem);
             if (!failure.cell)
                 return Failed(std::move(failure), UnresolvedExpectationText(expect.text, problem));
@@ -258,9 +258,9 @@ private:
     // The value expected in the form the actual value takes: a word signed
     // where its place holds signed words (cells, R1 and R2), else unsigned.
     static std::int32_t ExpectedAsActual(const ExpectCommand& expect) {
-        const auto what = static_cast<std::size_t>(expect.what);
+        const Checked what = expect.what;
         const bool isSigned =
-            expect.what == Checked::kCell || (what < kRegisterCount && kRegisters[what].isSigned);
+            what.IsCell() || (what.kind == Checked::Kind::kRegister && Describe(what.Name()).isSigned);
         const auto pattern = static_cast<std::uint16_t>(expect.value);
         return isSigned ? static_cast<std::int16_t>(pattern) : pattern;
     }
@@ -273,18 +273,17 @@ private:
 
     Outcome Do(const SetCommand& set) {
         const auto pattern = static_cast<std::uint16_t>(set.value);
-        const auto what = static_cast<std::size_t>(set.what);
-        if (set.what == Checked::kCell) {
+        if (set.what.IsCell()) {
             std::string problem;
             const auto cell = CellOf(set.cell, set.label, problem);
             if (!cell) return Unresolved("set", set.text, problem);
             emulator_.SetCell(*cell, static_cast<Word>(pattern));
-        } else if (what >= kRegisterCount) {
-            const std::uint8_t bit = kFlags[what - kRegisterCount].bit;
+        } else if (set.what.kind == Checked::Kind::kFlag) {
+            const std::uint8_t bit = kFlags[set.what.index].bit;
             const std::uint8_t rp = State().RP;
             emulator_.SetRegister(RegisterName::kRP, set.value != 0 ? rp | bit : rp & ~bit);
         } else {
-            emulator_.SetRegister(static_cast<RegisterName>(what), pattern);
+            emulator_.SetRegister(set.what.Name(), pattern);
         }
         return std::nullopt;
     }
@@ -301,33 +300,19 @@ private:
         std::string problem;
         const auto cell = CellOf(back.cell, back.label, problem);
         if (!cell) return Unresolved("back-to-write", back.label->text, problem);
-        const WriteTarget target = back.what == Checked::kCell
-                                       ? WriteTarget::Cell(*cell)
-                                       : WriteTarget::Register(static_cast<RegisterName>(back.what));
+        const WriteTarget target =
+            back.what.IsCell() ? WriteTarget::Cell(*cell) : WriteTarget::Register(back.what.Name());
         if (emulator_.BackToWrite(target)) return std::nullopt;
-        return Failure{ExitStatus::kOperationError, back.what == Checked::kCell
-                                                        ? NoCellWriterText(*cell)
-                                                        : NoRegisterWriterText(CheckedName(back.what))};
+        return Failure{ExitStatus::kOperationError,
+                       back.what.IsCell() ? NoCellWriterText(*cell)
+                                          : NoRegisterWriterText(Describe(back.what.Name()).text)};
     }
-
-    // The name of a register that back-to-write takes (R1, R2 or RP).
-    static std::string_view CheckedName(Checked what) {
-        return kRegisters[static_cast<std::size_t>(what)].text;
-    }
-
-    // The registers of Checked stand in the order of RegisterName, the flags
-    // after them in the order of kFlags.
-    static_assert(static_cast<int>(Checked::kRA) == static_cast<int>(RegisterName::kRA) &&
-                  static_cast<int>(Checked::kRP) == static_cast<int>(RegisterName::kRP) &&
-                  static_cast<int>(Checked::kC) == kRegisterCount &&
-                  static_cast<std::size_t>(Checked::kCell) == kRegisterCount + kFlags.size());
 
     std::int32_t Actual(const ExpectCommand& expect, std::uint8_t cell) const {
         const MachineState& s = State();
-        const auto what = static_cast<std::size_t>(expect.what);
-        if (expect.what == Checked::kCell) return s.Memory[cell];
-        if (what >= kRegisterCount) return (s.RP & kFlags[what - kRegisterCount].bit) != 0;
-        return RegisterValue(RegistersOf(s), static_cast<RegisterName>(what));
+        if (expect.what.IsCell()) return s.Memory[cell];
+        if (expect.what.kind == Checked::Kind::kFlag) return (s.RP & kFlags[expect.what.index].bit) != 0;
+        return RegisterValue(RegistersOf(s), expect.what.Name());
     }
 
     Outcome Do(const FindCommand& find) {

@@ -29,40 +29,42 @@ std::vector<std::string_view> Split(std::string_view input) {
 }
 
 void CheckCommand(const Command& command) {
-    std::visit(
-        Overloaded{
-            [](const StepCommand& step) { Require(step.count >= 1, "a step of no instruction"); },
-            [](const FindCommand& find) {
-                const int b = find.base;
-                Require(b == 4 || b == 8 || b == 10 || b == 16, "a search in another base");
-            },
-            [](const DisasmCommand& disasm) {
-                Require(disasm.from <= disasm.to, "cells the wrong way round");
-            },
-            [](const BackCommand& back) { Require(back.count >= 1, "a step back of no instruction"); },
-            [](const ExpectCommand& expect) {
-                const bool flag =
-                    expect.what == Checked::kC || expect.what == Checked::kZ || expect.what == Checked::kS;
-                const bool byte = expect.what == Checked::kRA || expect.what == Checked::kPC ||
-                                  expect.what == Checked::kSAK;
-                const std::int32_t low = flag || byte || expect.what == Checked::kRP ? 0 : -32768;
-                const std::int32_t high = flag ? 1 : expect.what == Checked::kRP ? 7 : byte ? 255 : 65535;
-                Require(expect.value >= low && expect.value <= high, "an expected value out of range");
-                Require(expect.what == Checked::kCell || expect.cell == 0, "a cell for a register");
-                Require(!expect.label || (expect.what == Checked::kCell && expect.cell == 0),
-                        "a label for a register, or beside a cell's number");
-                Require(expect.text.find('=') != std::string::npos, "an expectation without its =");
-            },
-            [](const auto&) {},
-        },
-        command);
+    std::visit(Overloaded{
+                   [](const StepCommand& step) { Require(step.count >= 1, "a step of no instruction"); },
+                   [](const FindCommand& find) {
+                       const int b = find.base;
+                       Require(b == 4 || b == 8 || b == 10 || b == 16, "a search in another base");
+                   },
+                   [](const DisasmCommand& disasm) {
+                       Require(disasm.from <= disasm.to, "cells the wrong way round");
+                   },
+                   [](const BackCommand& back) { Require(back.count >= 1, "a step back of no instruction"); },
+                   [](const ExpectCommand& expect) {
+                       const bool flag = expect.what.kind == Checked::Kind::kFlag;
+                       const bool isRegister = expect.what.kind == Checked::Kind::kRegister;
+                       const RegisterName name = expect.what.Name();
+                       const bool byte =
+                           isRegister && (name == RegisterName::kRA || name == RegisterName::kPC ||
+                                          name == RegisterName::kSAK);
+                       const bool rp = isRegister && name == RegisterName::kRP;
+                       const std::int32_t low = flag || byte || rp ? 0 : -32768;
+                       const std::int32_t high = flag ? 1 : rp ? 7 : byte ? 255 : 65535;
+                       Require(expect.value >= low && expect.value <= high, "an expected value out of range");
+                       Require(expect.what.IsCell() || expect.cell == 0, "a cell for a register");
+                       Require(!expect.label || (expect.what.IsCell() && expect.cell == 0),
+                               "a label for a register, or beside a cell's number");
+                       Require(expect.text.find('=') != std::string::npos, "an expectation without its =");
+                   },
+                   [](const auto&) {},
+               },
+               command);
 }
 
 // How back-to-write names what it goes back to.
 std::string WriteTarget(const BackToWriteCommand& c) {
     if (c.label) return c.label->text;
-    if (c.what == Checked::kCell) return "M" + std::to_string(c.cell);
-    return c.what == Checked::kR1 ? "R1" : c.what == Checked::kR2 ? "R2" : "RP";
+    if (c.what.IsCell()) return "M" + std::to_string(c.cell);
+    return std::string(Describe(c.what.Name()).text);
 }
 
 // The canonical argument list of an invocation.

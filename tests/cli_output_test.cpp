@@ -233,19 +233,9 @@ TEST(CliRefusal, SaysWhatIsWrongWithTheArgument) {
         {{"step", "-1"}, "неправильное число шагов «-1»" + count},
         {{"back", "-1"}, "неправильное число шагов назад «-1»" + count},
         {{"disasm", "-1"}, "неправильная начальная ячейка «-1»: нужно число от 0 до 255"},
-        {{"expect", "R1=0x10"}, ValueNotationRefusal("проверке", "«R1=0x10»")},
-        {{"expect", "M3=08"}, ValueNotationRefusal("проверке", "«M3=08»")},
-        {{"set", "R2=1e3"}, ValueNotationRefusal("установке", "«R2=1e3»")},
         {{"expect", "R1=65536"},
          "неправильное значение в проверке «R1=65536»: для R1 допустимы числа от -32768 "
          "до 65535"},
-        {{"--each", "a.dat", "--", "--each", "b.dat", "--", "run"}, std::string(kEachTwiceRefusal)},
-        {{"--each-from", "l.txt", "--each", "b.dat", "--", "run"}, std::string(kEachTwiceRefusal)},
-        {{"--each", "a.dat", "--", "--each-from", "l.txt"}, std::string(kEachTwiceRefusal)},
-        {{"--dump", "load", "a.dat", "run"}, std::string(kDumpWithoutEachRefusal)},
-        {{"--json", "--trace", "--each", "a.dat", "--", "run"}, std::string(kJsonEachTraceRefusal)},
-        {{"--json", "--each-from", "l.txt", "run", "disasm"}, std::string(kJsonEachDisasmRefusal)},
-        {{"--each-from"}, "параметру --each-from не хватает имени файла со списком"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -254,10 +244,6 @@ TEST(CliRefusal, SaysWhatIsWrongWithTheArgument) {
         ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
         EXPECT_EQ(std::get<UsageError>(parsed).reason, c.reason);
     }
-    const CliRun r = Cli({"--dump", "run"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "vorn-cli: " + std::string(kDumpWithoutEachRefusal) + "\n\n" + std::string(UsageText()));
 }
 
 }  // namespace

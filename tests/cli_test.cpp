@@ -55,6 +55,17 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// What expectations and hand edits name.
+constexpr Checked kCellChecked = Checked::Cell();
+constexpr Checked Reg(RegisterName name) {
+    return Checked::Register(name);
+}
+constexpr Checked Flag(std::string_view name) {
+    std::size_t place = 0;
+    while (kFlags[place].text != name) ++place;
+    return Checked::Flag(place);
+}
+
 constexpr int kDumpLines = 9 + 256;
 constexpr int kSakLine = 2;
 
@@ -134,22 +145,23 @@ INSTANTIATE_TEST_SUITE_P(
                   Calls(kUnbounded, {BreakCommand{0}, BreakCommand{255}, UntilCommand{17}})},
         ParseCase{{"expect", "R1=19", "expect", "M40=-7", "expect", "C=0", "expect", "RS=0177777", "expect",
                    "M0=-0100000", "expect", "SAK=0377"},
-                  Calls(kUnbounded, {ExpectCommand{Checked::kR1, 0, 19, "R1=19"},
-                                     ExpectCommand{Checked::kCell, 40, -7, "M40=-7"},
-                                     ExpectCommand{Checked::kC, 0, 0, "C=0"},
-                                     ExpectCommand{Checked::kRS, 0, 65535, "RS=0177777"},
-                                     ExpectCommand{Checked::kCell, 0, -32768, "M0=-0100000"},
-                                     ExpectCommand{Checked::kSAK, 0, 255, "SAK=0377"}})},
+                  Calls(kUnbounded,
+                        {ExpectCommand{Reg(RegisterName::kR1), 0, 19, "R1=19"},
+                         ExpectCommand{kCellChecked, 40, -7, "M40=-7"}, ExpectCommand{Flag("C"), 0, 0, "C=0"},
+                         ExpectCommand{Reg(RegisterName::kRS), 0, 65535, "RS=0177777"},
+                         ExpectCommand{kCellChecked, 0, -32768, "M0=-0100000"},
+                         ExpectCommand{Reg(RegisterName::kSAK), 0, 255, "SAK=0377"}})},
         ParseCase{{"set", "M48=-5", "set", "R1=7", "set", "Z=1", "set", "SAK=017"},
                   Calls(kUnbounded,
-                        {SetCommand{Checked::kCell, 48, -5, "M48=-5"}, SetCommand{Checked::kR1, 0, 7, "R1=7"},
-                         SetCommand{Checked::kZ, 0, 1, "Z=1"}, SetCommand{Checked::kSAK, 0, 15, "SAK=017"}})},
-        ParseCase{
-            {"watch", "0", "watch", "255", "back-to-write", "M40", "back-to-write", "R1", "back-to-write",
-             "R2", "back-to-write", "RP"},
-            Calls(kUnbounded, {WatchCommand{0}, WatchCommand{255}, BackToWriteCommand{Checked::kCell, 40},
-                               BackToWriteCommand{Checked::kR1, 0}, BackToWriteCommand{Checked::kR2, 0},
-                               BackToWriteCommand{Checked::kRP, 0}})},
+                        {SetCommand{kCellChecked, 48, -5, "M48=-5"},
+                         SetCommand{Reg(RegisterName::kR1), 0, 7, "R1=7"}, SetCommand{Flag("Z"), 0, 1, "Z=1"},
+                         SetCommand{Reg(RegisterName::kSAK), 0, 15, "SAK=017"}})},
+        ParseCase{{"watch", "0", "watch", "255", "back-to-write", "M40", "back-to-write", "R1",
+                   "back-to-write", "R2", "back-to-write", "RP"},
+                  Calls(kUnbounded, {WatchCommand{0}, WatchCommand{255}, BackToWriteCommand{kCellChecked, 40},
+                                     BackToWriteCommand{Reg(RegisterName::kR1), 0},
+                                     BackToWriteCommand{Reg(RegisterName::kR2), 0},
+                                     BackToWriteCommand{Reg(RegisterName::kRP), 0}})},
         ParseCase{{"--json", "--trace", "run"},
                   With(Calls(kUnbounded, {RunCommand{}}),
                        [](Invocation& i) {
@@ -235,6 +247,12 @@ TEST_P(CliRefusalReason, NamesTheFault) {
 
 const std::string kAssignable =
     ": нужно ЧТО=ЗНАЧЕНИЕ, где ЧТО - RA, PC, SAK, RS, RK, R1, R2, RP, C, Z, S, M0..M255 или метка программы";
+const std::string kNotation =
+    ": нужно десятичное число или восьмеричное с ведущим нулём (020), можно со знаком минус";
+const std::string kOneList =
+    "файлы задаются одним --each или одним --each-from: второй список отбросил бы первый";
+const std::string kDumpOnlyWithEach =
+    "--dump действует только вместе с --each или --each-from: без них состояние печатается и так";
 const std::string kCheckFiles =
     "check ждёт файл задачи и хотя бы один файл решения: check ЗАДАЧА.vtask РЕШЕНИЕ...";
 
@@ -299,6 +317,32 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"BackToWriteCellNumber",
                     {"back-to-write", "21"},
                     "неправильная цель «21»: нужна ячейка M0..M255, метка программы или регистр R1, R2, RP"},
+        RefusalCase{"ExpectHexadecimal",
+                    {"expect", "R1=0x10"},
+                    "неправильная запись числа в проверке «R1=0x10»" + kNotation},
+        RefusalCase{"ExpectOctalWithEight",
+                    {"expect", "M3=08"},
+                    "неправильная запись числа в проверке «M3=08»" + kNotation},
+        RefusalCase{
+            "SetExponent", {"set", "R2=1e3"}, "неправильная запись числа в установке «R2=1e3»" + kNotation},
+        RefusalCase{"EachWithoutFiles", {"--each", "--", "run"}, "параметру --each не хватает имён файлов"},
+        RefusalCase{"EachWithoutEnd",
+                    {"--each", "a.dat", "run"},
+                    "после файлов параметра --each нужен --, а за ним команды"},
+        RefusalCase{"EachFromWithoutList",
+                    {"--each-from"},
+                    "параметру --each-from не хватает имени файла со списком"},
+        RefusalCase{"EachTwice", {"--each", "a.dat", "--", "--each", "b.dat", "--", "run"}, kOneList},
+        RefusalCase{"EachFromThenEach", {"--each-from", "l.txt", "--each", "b.dat", "--", "run"}, kOneList},
+        RefusalCase{"EachThenEachFrom", {"--each", "a.dat", "--", "--each-from", "l.txt"}, kOneList},
+        RefusalCase{"DumpWithoutEach", {"--dump", "load", "a.dat", "run"}, kDumpOnlyWithEach},
+        RefusalCase{"DumpWithoutEachOrLoad", {"--dump", "run"}, kDumpOnlyWithEach},
+        RefusalCase{"JsonEachTraceOnOutput",
+                    {"--json", "--trace", "--each", "a.dat", "--", "run"},
+                    "с --json и --each трассировка пишется только в файл: --trace=ФАЙЛ"},
+        RefusalCase{"JsonEachDisasm",
+                    {"--json", "--each-from", "l.txt", "run", "disasm"},
+                    "с --json и --each команда disasm не принимается: её текст не JSON"},
         RefusalCase{"CheckWithoutTask", {"check"}, kCheckFiles},
         RefusalCase{"CheckWithoutSubmission", {"check", "t.vtask"}, kCheckFiles},
         RefusalCase{"CheckJsonAndCsv",

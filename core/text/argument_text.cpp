@@ -68,6 +68,11 @@ std::string BadAssignmentText(std::string_view kind, std::string_view text) {
            AssignableNames();
 }
 
+std::string ValueNotationText(std::string_view inKind, std::string_view text) {
+    return "неправильная запись числа в " + Text(inKind) + " " + QuotedArgument(text) +
+           ": нужно десятичное число или восьмеричное с ведущим нулём (020), можно со знаком минус";
+}
+
 std::string AssignmentOutOfRangeText(std::string_view inKind, std::string_view text, std::string_view name,
                                      std::int32_t low, std::int32_t high) {
     return "неправильное значение в " + Text(inKind) + " " + QuotedArgument(text) + ": для " + Text(name) +

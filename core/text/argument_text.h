@@ -33,6 +33,17 @@ inline constexpr std::string_view kEachWithoutEnd =
 inline constexpr std::string_view kEachWithoutFiles = "параметру --each не хватает имён файлов";
 inline constexpr std::string_view kEachFromWithoutList =
     "параметру --each-from не хватает имени файла со списком";
+// --each given twice, or with --each-from.
+inline constexpr std::string_view kEachTwice =
+    "файлы задаются одним --each или одним --each-from: второй список отбросил бы первый";
+// --dump without --each.
+inline constexpr std::string_view kDumpWithoutEach =
+    "--dump действует только вместе с --each или --each-from: без них состояние печатается и так";
+// With --json and --each every line of the output is a JSON object.
+inline constexpr std::string_view kJsonEachTrace =
+    "с --json и --each трассировка пишется только в файл: --trace=ФАЙЛ";
+inline constexpr std::string_view kJsonEachDisasm =
+    "с --json и --each команда disasm не принимается: её текст не JSON";
 std::string OptionAfterCommandsText(std::string_view option);
 std::string UnknownCommandText(std::string_view command);
 
@@ -73,6 +84,8 @@ inline constexpr std::string_view kInExpectation = "проверке";
 inline constexpr std::string_view kSettingName = "установка";
 inline constexpr std::string_view kInSetting = "установке";
 std::string BadAssignmentText(std::string_view kind, std::string_view text);
+// A value not written as a number that they read.
+std::string ValueNotationText(std::string_view inKind, std::string_view text);
 std::string AssignmentOutOfRangeText(std::string_view inKind, std::string_view text, std::string_view name,
                                      std::int32_t low, std::int32_t high);
 
