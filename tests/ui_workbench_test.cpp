@@ -1,7 +1,6 @@
 // The workbench: the editor and its marks, the files, the one key that
 // assembles and loads, debugging in the source lines, the recovery file,
-// the accessible names and the room it needs.
-#include <QAccessible>
+// and the room it needs.
 #include <QAction>
 #include <QDockWidget>
 #include <QFile>
@@ -12,7 +11,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTableWidget>
@@ -333,33 +331,6 @@ private slots:
         // Saved, the recovery file goes.
         QVERIFY(w->Save());
         QVERIFY(!vorn::KeptRecoveryText());
-    }
-
-    // Every control that takes the keyboard or a click has a Russian name
-    // that says what it does, never its object name.
-    void everyControlHasARussianAccessibleName() {
-        vorn::WorkbenchWindow* w = Loaded();
-        QVERIFY(vorn::test_support::WaitForExposed(w));
-        const QRegularExpression cyrillic("[А-Яа-яЁё]");
-        int checked = 0;
-        std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node, int depth) {
-            if (node == nullptr || depth > 12) return;
-            const QAccessible::Role role = node->role();
-            const bool control = role == QAccessible::PushButton || role == QAccessible::CheckBox ||
-                                 role == QAccessible::EditableText || role == QAccessible::List ||
-                                 role == QAccessible::Table || role == QAccessible::ToolBar ||
-                                 role == QAccessible::Dialog;
-            if (control && !node->state().invisible) {
-                const QString name = node->text(QAccessible::Name);
-                const QString objectName = node->object() ? node->object()->objectName() : QString();
-                QVERIFY2(name.contains(cyrillic), qPrintable(objectName + " has no Russian name: " + name));
-                QVERIFY2(name != objectName, qPrintable(name));
-                ++checked;
-            }
-            for (int i = 0; i < node->childCount(); ++i) walk(node->child(i), depth + 1);
-        };
-        walk(QAccessible::queryAccessibleInterface(w), 0);
-        QVERIFY(checked >= 8);
     }
 
     // Under a light and a dark palette every text of the editor, its

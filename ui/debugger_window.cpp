@@ -21,6 +21,7 @@
 #include "ui/program_animation.h"
 #include "ui/program_run.h"
 #include "ui/register_edits.h"
+#include "ui/scroll_bar_names.h"
 #include "ui_debugger_window.h"
 
 namespace vorn {
@@ -70,6 +71,7 @@ DebuggerWindow::DebuggerWindow(QWidget* parent)
     SetUpListing();
     SetUpEditing();
     SetUpSpeed();
+    NameScrollBars(*this);
     // A fixed frame, as the program's other windows have, as high as its
     // contents.
     setFixedSize(width(), layout()->sizeHint().height());

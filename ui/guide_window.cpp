@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QTextBrowser>
 
+#include "ui/scroll_bar_names.h"
 #include "ui/window_placement.h"
 #include "ui_guide_window.h"
 
@@ -21,6 +22,7 @@ GuideWindow::GuideWindow(QWidget* parent) : QWidget(parent, Qt::Window), ui(new 
     connect(text, &QTextBrowser::forwardAvailable, ui->ForwardButton, &QWidget::setEnabled);
     ui->BackButton->setEnabled(false);
     ui->ForwardButton->setEnabled(false);
+    NameScrollBars(*this);
     CentreOnDesktop(*this);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/text/window_text.h"
 #include "ui/core_text.h"
+#include "ui/scroll_bar_names.h"
 
 namespace vorn {
 namespace {
@@ -64,6 +65,7 @@ TaskWindow::TaskWindow(TaskWindowHooks hooks, QWidget* parent)
     layout->addWidget(hint);
     layout->addWidget(check_, 0, Qt::AlignRight);
     resize(620, 560);
+    NameScrollBars(*this);
     connect(check_, &QPushButton::clicked, this, &TaskWindow::Check);
     connect(cases_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { CaseActivated(item); });

@@ -26,8 +26,7 @@ FindReplaceBar::FindReplaceBar(QPlainTextEdit* editor, QWidget* parent)
       editor_(editor),
       find_(new QLineEdit(this)),
       replace_(new QLineEdit(this)),
-      caseSensitive_(new QCheckBox(QStringLiteral("С учётом регистра"), this)),
-      replaceRow_(new QWidget(this)) {
+      caseSensitive_(new QCheckBox(QStringLiteral("С учётом регистра"), this)) {
     setObjectName(QStringLiteral("FindReplaceBar"));
     find_->setObjectName(QStringLiteral("FindText"));
     find_->setAccessibleName(QStringLiteral("Что найти"));
@@ -56,7 +55,6 @@ FindReplaceBar::FindReplaceBar(QPlainTextEdit* editor, QWidget* parent)
     layout->addWidget(replace_, 1, 1);
     layout->addWidget(one, 1, 2);
     layout->addWidget(all, 1, 3);
-    replaceRow_ = replaceLabel;
     connect(find_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
     connect(next, &QPushButton::clicked, this, [this] { FindNext(); });
     connect(previous, &QPushButton::clicked, this, [this] { FindNext(true); });

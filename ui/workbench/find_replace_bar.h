@@ -32,7 +32,6 @@ private:
     QLineEdit* find_;
     QLineEdit* replace_;
     QCheckBox* caseSensitive_;
-    QWidget* replaceRow_;
 };
 
 }  // namespace vorn

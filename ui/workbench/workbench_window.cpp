@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSizeGrip>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -33,6 +34,7 @@
 #include "ui/emulator_events.h"
 #include "ui/file_dialog_look.h"
 #include "ui/message_boxes.h"
+#include "ui/scroll_bar_names.h"
 #include "ui/workbench/find_replace_bar.h"
 #include "ui/workbench/machine_docks.h"
 #include "ui/workbench/recovery.h"
@@ -90,6 +92,7 @@ WorkbenchWindow::WorkbenchWindow(WorkbenchCommands commands, QWidget* parent)
     SetUpMenus();
     SetUpStatusLine();
     UsePaletteColours();
+    NameScrollBars(*this);
     resize(980, 640);
     UpdateCaption();
 }
@@ -110,6 +113,9 @@ void WorkbenchWindow::SetUpEditor() {
     splitter->addWidget(messages_);
     splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 1);
+    splitter->setAccessibleName(QStringLiteral("Редактор и сообщения"));
+    splitter->handle(1)->setAccessibleName(
+        QStringLiteral("Граница редактора и сообщений: перетащите, чтобы изменить их высоту"));
     setCentralWidget(splitter);
     checkTimer_->setSingleShot(true);
     checkTimer_->setInterval(kCheckPauseMs);
@@ -199,6 +205,9 @@ void WorkbenchWindow::SetUpMenus() {
     Q_UNUSED(file);
     Q_UNUSED(edit);
     Q_UNUSED(program);
+    // A screen reader names a menu by its title.
+    menuBar()->setAccessibleName(QStringLiteral("Меню рабочего места"));
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->setAccessibleName(menu->title().remove('&'));
 }
 
 QMenu* WorkbenchWindow::SetUpFileMenu() {
@@ -297,6 +306,9 @@ void WorkbenchWindow::SetUpStatusLine() {
     sakStatus_->setAccessibleName(QStringLiteral("Адрес следующей команды"));
     stopStatus_->setAccessibleName(QStringLiteral("Причина последнего останова"));
     countStatus_->setAccessibleName(QStringLiteral("Число выполненных команд"));
+    statusBar()->setAccessibleName(QStringLiteral("Строка состояния"));
+    if (auto* grip = statusBar()->findChild<QSizeGrip*>())
+        grip->setAccessibleName(QStringLiteral("Изменить размер окна"));
     fileStatus_->setText(CoreText(kNothingLoadedStatus));
     // The texts that change at every command take fixed room, so that a new
     // one repaints just its label and lays out nothing else.
