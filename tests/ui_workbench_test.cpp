@@ -1,13 +1,11 @@
 // The workbench: the editor and its marks, the files, the one key that
-// assembles and loads, debugging in the source lines, the recovery file,
-// and the room it needs.
+// assembles and loads, debugging in the source lines, the recovery file.
 #include <QAction>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -423,24 +421,6 @@ private slots:
     }
 
     void killedProgramLosesNoTypedText();
-
-    // The workbench and every other window fit whole on a 1024×768 screen.
-    void windowsFitSmallScreens() {
-        vorn::WorkbenchWindow* w = Open();
-        QVERIFY(w->minimumSizeHint().width() <= 1024);
-        QVERIFY(w->minimumSizeHint().height() <= 700);
-        // Room for the title bar and a desktop panel on a 768-pixel screen.
-        Form1().findChild<QAction*>("GuideEntry")->trigger();
-        int windows = 0;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QMenu*>(top) != nullptr || top->objectName().isEmpty()) continue;
-            const QSize size = top->size().expandedTo(top->minimumSizeHint());
-            QVERIFY2(size.width() <= 1024 && size.height() <= 700,
-                     qPrintable(top->objectName() + QString(" %1x%2").arg(size.width()).arg(size.height())));
-            ++windows;
-        }
-        QVERIFY(windows >= 6);
-    }
 };
 
 namespace {

@@ -12,6 +12,7 @@
 #include "ui/Unit2.h"
 #include "ui/core_text.h"
 #include "ui/debugger_window.h"
+#include "ui/window_placement.h"
 #include "ui/workbench/workbench_window.h"
 #include "ui_Unit1.h"
 
@@ -102,7 +103,8 @@ void TForm1::ClearBreakpointsClick() {
 }
 
 // The debugger window, shown or hidden; at its first showing it stands to
-// the left of the main window, level with the memory window.
+// the left of the main window, level with the memory window, or higher where
+// that would take its bottom off the desktop.
 void TForm1::DebuggerClick() {
     if (!debuggerPlaced_) {
         PlaceDebugger();
@@ -113,8 +115,9 @@ void TForm1::DebuggerClick() {
 void TForm1::PlaceDebugger() {
     const QRect frame = frameGeometry();
     const QRect desktop = screen()->availableGeometry();
-    const int width = debugger_->frameGeometry().width();
-    debugger_->move(std::max(desktop.left(), frame.left() - width), memoryWindow_->y());
+    const QSize outer = debugger_->size().grownBy(FrameMargins(*debugger_));
+    const int top = std::min(memoryWindow_->y(), desktop.bottom() + 1 - outer.height());
+    debugger_->move(std::max(desktop.left(), frame.left() - outer.width()), std::max(desktop.top(), top));
     debuggerPlaced_ = true;
 }
 
