@@ -335,18 +335,41 @@ private slots:
     // colours, its line marks and the change marks of the docks reads well:
     // text at least 4.5 times as bright or dark as what lies behind it,
     // marks drawn over the text at least 3 times.
+    // The dark palette comes before the window opens, as a desktop's theme
+    // does, or while it is open, when the desktop changes its theme.
     void textsAndMarksReadWellUnderLightAndDarkPalettes_data() {
         QTest::addColumn<bool>("dark");
-        QTest::addRow("light") << false;
-        QTest::addRow("dark") << true;
+        QTest::addColumn<bool>("whileOpen");
+        QTest::addRow("light") << false << false;
+        QTest::addRow("dark") << true << false;
+        QTest::addRow("dark while open") << true << true;
     }
     void textsAndMarksReadWellUnderLightAndDarkPalettes() {
         QFETCH(bool, dark);
+        QFETCH(bool, whileOpen);
         const QPalette before = QApplication::palette();
-        if (dark) QApplication::setPalette(DarkPalette());
+        if (dark && !whileOpen) QApplication::setPalette(DarkPalette());
         const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
         vorn::WorkbenchWindow* w = Loaded();
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        if (whileOpen) {
+            QApplication::setPalette(DarkPalette());  // it reaches the widgets by posted events
+            QTRY_VERIFY(
+                w->findChild<QTableView*>("WorkbenchListing")->palette().color(QPalette::Base).lightness() <
+                128);
+        }
+        // The palette reaches every dock, its tables and its fields.
+        for (const QDockWidget* dock : w->findChildren<QDockWidget*>()) {
+            for (const QWidget* part : dock->findChildren<QWidget*>()) {
+                if (qobject_cast<const QAbstractScrollArea*>(part) == nullptr &&
+                    qobject_cast<const QLineEdit*>(part) == nullptr)
+                    continue;
+                const QColor base = part->palette().color(QPalette::Base);
+                if (base == vorn::ChangeMarkColour()) continue;  // a changed register's mark
+                QVERIFY2((base.lightness() < 128) == dark,
+                         qPrintable(dock->objectName() + " " + part->objectName()));
+            }
+        }
         Editor(w)->moveCursor(QTextCursor::End);
         Editor(w)->insertPlainText("       LD R3, 5 ; ошибка\n       HLT\n");
         w->CheckNow();
