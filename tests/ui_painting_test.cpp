@@ -14,11 +14,14 @@
 
 #include <vector>
 
+#include "tests/support/painted_as_new.h"
 #include "tests/support/session_test.h"
 #include "ui/application.h"
 #include "ui/emulator_events.h"
 
 namespace {
+
+using vorn::test_support::ShowsWhatItWouldPaint;
 
 // Cell 8 adds cell 20 to R1, cell 9 stores R1 into cell 21, cell 10 jumps
 // back to cell 8: it never halts, and every third instruction writes a cell.
@@ -28,17 +31,6 @@ const char kCountingLoop[] = "SA 8\n030024\n020025\n0140010\nSA 20\n1\nRA 8\n";
 const char kFlagSetter[] = "SA 8\n040024\n030024\n0\nSA 20\n1\nRA 8\n";
 
 const QString kSakMark = QStringLiteral("\u25B6");
-
-// The part of a window as the screen holds it is the part painted afresh.
-bool ShowsWhatItWouldPaint(QWidget& part) {
-    return vorn::test_support::WaitUntil([&] {
-        QWidget* window = part.window();
-        const QRect place(part.mapTo(window, QPoint(0, 0)), part.size());
-        const QImage shown = window->screen()->grabWindow(window->winId()).toImage().copy(place);
-        const QImage fresh = part.grab().toImage();
-        return shown.convertToFormat(QImage::Format_RGB32) == fresh.convertToFormat(QImage::Format_RGB32);
-    });
-}
 
 }  // namespace
 

@@ -8,14 +8,19 @@
 #include "core/text/debugging_text.h"
 #include "ui/core_text.h"
 #include "ui/debugger_listing_model.h"
-#include "ui/hand_edit_delegate.h"
 
 namespace vorn {
 
+HandEditDelegate::Check CellCheck(const MachineState& shown) {
+    return [&shown](const QModelIndex&, const QString& text) { return CellInput(text.toStdString(), shown); };
+}
+
 void EditWordsInPlace(QTableView& listing, const MachineState& shown) {
-    listing.setItemDelegate(new HandEditDelegate(
-        [&shown](const QModelIndex&, const QString& text) { return CellInput(text.toStdString(), shown); },
-        &listing));
+    EditWordsInPlace(listing, new HandEditDelegate(CellCheck(shown), &listing));
+}
+
+void EditWordsInPlace(QTableView& listing, HandEditDelegate* delegate) {
+    listing.setItemDelegate(delegate);
     listing.setEditTriggers(QAbstractItemView::EditKeyPressed);
     listing.setContextMenuPolicy(Qt::CustomContextMenu);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/machine/machine_state.h"
+#include "ui/hand_edit_delegate.h"
 
 class QTableView;
 class QWidget;
@@ -17,6 +18,11 @@ namespace vorn {
 // base cells), the error shown where it was typed. shown must outlive the
 // listing; the new word goes out through the model's wordEdited.
 void EditWordsInPlace(QTableView& listing, const MachineState& shown);
+// The same with a delegate of the listing's own, made with CellCheck.
+void EditWordsInPlace(QTableView& listing, HandEditDelegate* delegate);
+// What a word or an instruction typed in place is checked against: the
+// machine as shown, which must outlive the check.
+HandEditDelegate::Check CellCheck(const MachineState& shown);
 
 // The context menu of the cell of a listing's row: its watchpoint (checked
 // when watched), the way back to its last writer and the edit of its word

@@ -22,6 +22,7 @@
 #include "ui/debugger_listing_model.h"
 #include "ui/listing_editing.h"
 #include "ui/register_edits.h"
+#include "ui/workbench/listing_delegate.h"
 
 namespace vorn {
 
@@ -81,7 +82,7 @@ void WorkbenchMachineDocks::SetUpListing() {
     listingView_->setColumnWidth(DebuggerListingModel::kWordColumn, 60);
     listingView_->setShowGrid(false);
     listingView_->setWordWrap(false);
-    EditWordsInPlace(*listingView_, state_);
+    EditWordsInPlace(*listingView_, new ListingDelegate(CellCheck(state_), listingView_));
     connect(listing_, &DebuggerListingModel::wordEdited, this, &WorkbenchMachineDocks::cellEdited);
     connect(listingView_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         emit breakpointToggled(static_cast<std::uint8_t>(index.row()));

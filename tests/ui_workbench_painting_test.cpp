@@ -1,0 +1,98 @@
+// What the workbench shows while the student steps: its listing painted by
+// its own cell painter exactly as the toolkit's item delegate paints it
+// (marks, the selection, a line cut at its right, under a light and a dark
+// palette), and after every command the window as the screen holds it the
+// same as a fresh painting of it (a part that a refresh forgot to repaint
+// shows the old text).
+#include <QAction>
+#include <QDockWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QtTest>
+
+#include "tests/support/painted_as_new.h"
+#include "tests/support/sample_source.h"
+#include "tests/support/session_test.h"
+#include "ui/application.h"
+#include "ui/workbench/workbench_window.h"
+
+namespace {
+
+using vorn::test_support::ShowsWhatItWouldPaint;
+
+QImage Painted(QTableView& listing) {
+    return listing.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+class UiWorkbenchPaintingTest : public vorn::test_support::SessionTest {
+    Q_OBJECT
+
+    vorn::WorkbenchWindow* Loaded() {
+        Session().WriteFile("copy.vasm", vorn::test_support::kCellCopySource);
+        vorn::WorkbenchWindow* w = Form1().OpenWorkbench("copy.vasm");
+        w->findChild<QAction*>("AssembleAction")->trigger();
+        if (!QTest::qWaitForWindowExposed(w)) qFatal("the workbench is not shown");
+        return w;
+    }
+    QTableView* Listing(vorn::WorkbenchWindow* w) { return w->findChild<QTableView*>("WorkbenchListing"); }
+    void Step(vorn::WorkbenchWindow* w) { w->findChild<QAction*>("StepAction")->trigger(); }
+
+    // The listing as its own painter paints it and as the toolkit does.
+    void PaintsAsTheToolkit(QTableView& listing, const char* what) {
+        QAbstractItemDelegate* own = listing.itemDelegate();
+        const QImage painted = Painted(listing);
+        QStyledItemDelegate toolkit;
+        listing.setItemDelegate(&toolkit);
+        const QImage expected = Painted(listing);
+        listing.setItemDelegate(own);
+        QVERIFY2(painted == expected, what);
+    }
+
+private slots:
+    void theListingPaintsAsTheToolkitDoes() {
+        vorn::WorkbenchWindow* w = Loaded();
+        QTableView* listing = Listing(w);
+        listing->scrollTo(listing->model()->index(16, 0), QAbstractItemView::PositionAtTop);
+        w->findChild<QAction*>("BreakpointAction")->trigger();
+        Step(w);
+        Step(w);  // cell 41 changed, SAK at 18
+        PaintsAsTheToolkit(*listing, "changed rows and marks");
+        listing->selectRow(17);
+        PaintsAsTheToolkit(*listing, "a selected row");
+        listing->clearFocus();
+        w->findChild<QDockWidget*>("ListingDock")->setFloating(true);
+        listing->window()->resize(260, listing->window()->height());  // the source lines are cut
+        QTRY_VERIFY(listing->columnWidth(3) < 120);
+        PaintsAsTheToolkit(*listing, "lines cut at their right");
+        QPalette dark = listing->palette();
+        dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+        dark.setColor(QPalette::Text, QColor(0xE6, 0xE6, 0xE6));
+        dark.setColor(QPalette::Highlight, QColor(0x2F, 0x65, 0xCA));
+        listing->setPalette(dark);
+        PaintsAsTheToolkit(*listing, "a dark palette");
+    }
+
+    void everyStepLeavesTheWorkbenchPaintedAsNew() {
+        vorn::WorkbenchWindow* w = Loaded();
+        QTableView* listing = Listing(w);
+        listing->scrollTo(listing->model()->index(16, 0), QAbstractItemView::PositionAtTop);
+        for (int step = 0; step < 4; ++step) {
+            Step(w);
+            QVERIFY2(ShowsWhatItWouldPaint(*w), qPrintable(QString::number(step)));
+        }
+        w->findChild<QAction*>("StepBackAction")->trigger();
+        QVERIFY(ShowsWhatItWouldPaint(*w));
+    }
+};
+
+int main(int argc, char** argv) {
+    vorn::Application app(argc, argv);
+    UiWorkbenchPaintingTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_workbench_painting_test.moc"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
+#include <QString>
+
+#include "ui/hand_edit_delegate.h"
+
+namespace vorn {
+
+// The workbench listing's cells as the toolkit's item delegate paints them,
+// pixel for pixel, without laying a text out anew at each paint: a cell's
+// background (the selection, or the change mark), then its text from the
+// cell's margin, centred in its height and elided at its right when it does
+// not fit. A cell that has the focus frame is left to the toolkit. Words and
+// instructions are edited in place as HandEditDelegate edits them.
+class ListingDelegate : public HandEditDelegate {
+    Q_OBJECT
+public:
+    using HandEditDelegate::HandEditDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    const QStaticText& LaidOut(const QString& text, const QFont& font) const;
+    QString Fitted(const QString& text, const QFont& font, int width) const;
+
+    mutable QHash<QString, QStaticText> laidOut_;
+    mutable QFont laidOutFont_;
+};
+
+}  // namespace vorn
