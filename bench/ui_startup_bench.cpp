@@ -24,6 +24,8 @@
 
 #include "ui/application.h"
 #include "ui/program_windows.h"
+#include "ui/start_up.h"
+#include "ui/workbench/recovery.h"
 
 extern char** environ;
 
@@ -50,9 +52,12 @@ int RunChild(const std::string& mode, int argc, char** argv) {
         window.show();
         return ReportShown(window);
     }
+    // As ui/main.cpp starts the program with no file to open.
+    vorn::UseAvailableLocale();
     vorn::Application app(argc, argv);
     vorn::ProgramWindows windows(app);
     windows.Show();
+    vorn::OfferRecovery(windows.form1);
     return ReportShown(windows.form1);
 }
 
@@ -127,8 +132,15 @@ int main(int argc, char** argv) {
         return RunChild(argv[1] + std::strlen(kChildOption), argc, argv);
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The children look for a text that the workbench kept in a data folder
+    // of their own, empty, as on a first start: a kept text would stop them
+    // at its question.
+    char dataFolder[] = "/tmp/vorn-startup-bench-XXXXXX";
+    if (mkdtemp(dataFolder) == nullptr) return 1;
+    setenv("XDG_DATA_HOME", dataFolder, 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    rmdir(dataFolder);
     return 0;
 }

@@ -144,8 +144,8 @@ struct DebuggingSession {
         ProcessUntilExposed(windows.form2);
         if (debugger == Debugger::kNever) return;
         Command("DebuggerEntry")->trigger();
-        ProcessUntilExposed(windows.debugger);
-        if (debugger == Debugger::kHidden) windows.debugger.close();
+        ProcessUntilExposed(windows.Debugger());
+        if (debugger == Debugger::kHidden) windows.Debugger().close();
         QApplication::processEvents();
     }
     QAction* Command(const char* name) { return windows.form1.findChild<QAction*>(name); }
@@ -236,8 +236,8 @@ void RunEventsFor(int ms) {
 // the speed the animation kept.
 void BM_InputDuringAnimation(benchmark::State& run) {
     DebuggingSession session(kCountingLoop, Debugger::kShown);
-    session.windows.debugger.findChild<QSpinBox*>("SpeedEdit")->setValue(1000);
-    QWidget* listing = session.windows.debugger.findChild<QWidget*>("ListingGrid");
+    session.windows.Debugger().findChild<QSpinBox*>("SpeedEdit")->setValue(1000);
+    QWidget* listing = session.windows.Debugger().findChild<QWidget*>("ListingGrid");
     KeyArrival arrival;
     listing->installEventFilter(&arrival);
     QAction* animation = session.Command("AnimateEntry");

@@ -101,7 +101,7 @@ void StepWithWorkbench(benchmark::State& run, const std::string& source) {
     session.windows.form1.findChild<QAction*>("N8")->trigger();
     session.windows.form1.findChild<QAction*>("DebuggerEntry")->trigger();
     ProcessUntilExposed(session.windows.form2);
-    ProcessUntilExposed(session.windows.debugger);
+    ProcessUntilExposed(session.windows.Debugger());
     auto* step = session.windows.form1.findChild<QPushButton*>("Button3");
     std::vector<double> commands, repaints;
     QElapsedTimer part;

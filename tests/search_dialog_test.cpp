@@ -71,9 +71,12 @@ private slots:
 
     void creationState() {
         QCOMPARE(form_->windowTitle(), QString("Введите информацию о слове"));
-        // Wider than its design only where the caption needs it.
+        QCOMPARE(form_->minimumSize(), form_->maximumSize());
+        // Shown, it is wider than its design only where the caption needs it.
+        form_->show();
         QCOMPARE(form_->size(), QSize(std::max(253, vorn::CaptionWidth(form_->windowTitle())), 205));
         QCOMPARE(form_->minimumSize(), form_->maximumSize());
+        form_->hide();
         QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(Edit1()->text(), QString());
         QVERIFY(Item(1)->isChecked());

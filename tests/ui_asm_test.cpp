@@ -105,7 +105,7 @@ private slots:
         Session().Load("SA 8\n010014\n020015\n0\n0\n777\nRA 8\n");
         Session().Control<QPushButton>("Button4")->click();
         Session().Control<QAction>("DebuggerEntry")->trigger();
-        QVERIFY(vorn::test_support::WaitForExposed(&windows.debugger));
+        QVERIFY(vorn::test_support::WaitForExposed(&windows.Debugger()));
         for (int i = 0; i < 2; ++i) Session().Control<QPushButton>("Button3")->click();
         Session().WriteFile("copy.vasm", kCellCopySource);
         if (atStart) {
@@ -116,17 +116,17 @@ private slots:
             QVERIFY(*chosen);
         }
         QTRY_COMPARE(int{Form1().State().SAK}, 16);
-        const auto* listing = windows.debugger.findChild<QTableView*>("ListingGrid")->model();
+        const auto* listing = windows.Debugger().findChild<QTableView*>("ListingGrid")->model();
         for (int row = 0; row < 256; ++row) {
             const bool sak = listing->index(row, 0).data().toString().contains(QStringLiteral("\u25B6"));
             QVERIFY2(sak == (row == 16), qPrintable(QString::number(row)));
         }
         QCOMPARE(listing->index(40, 2).data().toString(), QString("177771"));
-        QCOMPARE(windows.debugger.findChild<QLabel*>("ExplanationLabel")->text(),
+        QCOMPARE(windows.Debugger().findChild<QLabel*>("ExplanationLabel")->text(),
                  QString::fromStdString(vorn::ExplainInstruction(Form1().State())));
-        const auto* recent = windows.debugger.findChild<QTableView*>("RecentGrid")->model();
+        const auto* recent = windows.Debugger().findChild<QTableView*>("RecentGrid")->model();
         QCOMPARE(recent->index(0, 0).data().toString(), QString());
-        QCOMPARE(windows.debugger.findChild<QLabel*>("RunStopLabel")->text(), QString());
+        QCOMPARE(windows.Debugger().findChild<QLabel*>("RunStopLabel")->text(), QString());
         // The memory window marks what the load wrote; the cell the old
         // program stored into last keeps its word, unmarked.
         const auto marked = [&](int row) {

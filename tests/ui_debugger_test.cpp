@@ -52,7 +52,7 @@ private:
 
     vorn::TForm1& Form1() { return session_->Form1(); }
     vorn::TForm2& Form2() { return session_->Windows().form2; }
-    vorn::DebuggerWindow& Debugger() { return session_->Windows().debugger; }
+    vorn::DebuggerWindow& Debugger() { return session_->Windows().Debugger(); }
     QAction* Entry(const QString& name) { return session_->Control<QAction>(name); }
     QTableView* Listing() { return Debugger().findChild<QTableView*>("ListingGrid"); }
     QString ListingText(int row, int column) {
@@ -248,6 +248,28 @@ private slots:
         QVERIFY(ListingMarked(13));
         QCOMPARE(Debugger().findChild<QTableView*>("RecentGrid")->model()->index(0, 0).data().toString(),
                  QString("09 (9)"));
+    }
+
+    // Start-up makes no debugger window: made at its first showing, after a
+    // run and a step, it shows what it would have shown had it been there
+    // all along, the statistics of that run included.
+    void debuggerMadeWhenFirstShownShowsTheEarlierRun() {
+        const auto debuggers = [] {
+            int count = 0;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                count += qobject_cast<vorn::DebuggerWindow*>(window) != nullptr ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(debuggers(), 0);
+        session_->Load(kCopyProgram);
+        session_->Control<QPushButton>("Button2")->click();
+        session_->Control<QPushButton>("Button3")->click();
+        QCOMPARE(debuggers(), 0);
+        ShowDebugger();
+        QCOMPARE(debuggers(), 1);
+        QCOMPARE(Debugger().findChild<QLabel*>("StatisticsLabel")->text(),
+                 QString("Последний запуск, команд: 3 (HLT 1, LD 1, ST 1)."));
+        QCOMPARE(ListingText(int{Form1().State().SAK}, 0), kSakMark);
     }
 
     void changesAreMarkedUntilTheNextCommand() {

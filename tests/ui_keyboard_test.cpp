@@ -246,7 +246,7 @@ private slots:
     void debuggerWindowByKeys() {
         Session().Load(kCopyProgram);
         Press(Qt::Key_F12, Qt::ControlModifier);
-        vorn::DebuggerWindow& debugger = Session().Windows().debugger;
+        vorn::DebuggerWindow& debugger = Session().Windows().Debugger();
         QTRY_VERIFY(debugger.isVisible());
         QVERIFY(Activate(&debugger));
         auto* step = debugger.findChild<QToolButton*>("StepButton");

@@ -44,7 +44,7 @@ class UiPaintingTest : public vorn::test_support::SessionTest {
         Button("Button4")->click();
         Session().Control<QAction>("DebuggerEntry")->trigger();
         QVERIFY(vorn::test_support::WaitForExposed(&Windows().form2));
-        QVERIFY(vorn::test_support::WaitForExposed(&Windows().debugger));
+        QVERIFY(vorn::test_support::WaitForExposed(&Windows().Debugger()));
     }
     // What a command changes on screen: the memory window whole, the
     // debugger's listings and lines (not its speed slider, which the
@@ -52,12 +52,12 @@ class UiPaintingTest : public vorn::test_support::SessionTest {
     bool BothShowWhatTheyWouldPaint() {
         if (!ShowsWhatItWouldPaint(Windows().form2)) return false;
         for (const char* name : {"ListingGrid", "RecentGrid", "ExplanationLabel", "RunStopLabel"}) {
-            if (!ShowsWhatItWouldPaint(*Windows().debugger.findChild<QWidget*>(name))) return false;
+            if (!ShowsWhatItWouldPaint(*Windows().Debugger().findChild<QWidget*>(name))) return false;
         }
         return true;
     }
     const QAbstractItemModel* Listing() {
-        return Windows().debugger.findChild<QTableView*>("ListingGrid")->model();
+        return Windows().Debugger().findChild<QTableView*>("ListingGrid")->model();
     }
     bool GridMarked(int row) {
         return Session().Grid()->model()->index(row, 3).data(Qt::BackgroundRole).isValid();
@@ -128,7 +128,7 @@ private slots:
         ShowBoth();
         // Ten a second: each slice is one instruction, however late its tick
         // comes on a busy machine (a faster run catches up several at once).
-        Windows().debugger.findChild<QSpinBox*>("SpeedEdit")->setValue(10);
+        Windows().Debugger().findChild<QSpinBox*>("SpeedEdit")->setValue(10);
         QList<bool> wrote21;  // at each slice: the slice wrote cell 21, and the grid marks it
         QList<bool> marked21;
         const vorn::EmulatorEvents& events = Session().Form1().Events();

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(Form1().State().Memory[24], vorn::Word{5});
         QCOMPARE(Form1().State().Memory[25], vorn::Word{10});
         QCOMPARE(Form1().State().SAK, std::uint8_t{20});
-        QVERIFY(Session().Windows().debugger.isVisible());
+        QVERIFY(Session().Windows().Debugger().isVisible());
         // The run is in the history: the student steps back from the failure.
         QVERIFY(Session().Control<QAction>("StepBackEntry")->isEnabled());
         Session().Control<QAction>("StepBackEntry")->trigger();

@@ -94,6 +94,7 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1() {
     CloseWorkbench();
+    delete debugger_;
     delete ui;
 }
 
@@ -102,6 +103,7 @@ void TForm1::Attach(TForm2* memoryWindow, TForm3* searchDialog, TForm4* aboutBox
     searchDialog_ = searchDialog;
     aboutBox_ = aboutBox;
     memoryWindow->addAction(stopAnimationKey_);
+    ShareDebugKeys(*memoryWindow);
     // Only the main window keeps the program running.
     for (QWidget* window : std::array<QWidget*, 3>{memoryWindow, searchDialog, aboutBox}) {
         window->setAttribute(Qt::WA_QuitOnClose, false);

@@ -46,8 +46,8 @@ public:
     // which start-up creates after the main window.
     void Attach(TForm2* memoryWindow, TForm3* searchDialog, TForm4* aboutBox);
 
-    // Hands over the debugger window, which start-up creates after the four.
-    void AttachDebugger(DebuggerWindow* debugger);
+    // The debugger window, made hidden at its first use.
+    DebuggerWindow& Debugger();
 
     const MachineState& State() const { return emulator_.State(); }
 
@@ -131,13 +131,15 @@ private:
     void SetUpWorkbenchEntry();
     void RefreshWorkbench();
     void KeepWorkbenchText();
-    void ShareDebugKeys();
+    void ShareDebugKeys(QWidget& window);
+    void ConnectDebugger();
     void CloseWorkbench();
     AssembleAndLoadOutcome AssembleForWorkbench(const std::string& source);
     // Tasks with checks (task_menu.cpp).
     void BindTaskCommands();
     void TaskClick();
     void KeepLoadedProgram(const std::string& fileName, bool loaded);
+    void ShowLoadedNames();
     void OpenTaskCase(const Task& task, const TaskCase& c);
 
     Ui::TForm1* ui;
@@ -155,7 +157,7 @@ private:
     TForm3* searchDialog_ = nullptr;
     TForm4* aboutBox_ = nullptr;
     bool memoryWindowPlaced_ = false;
-    DebuggerWindow* debugger_ = nullptr;
+    DebuggerWindow* debugger_ = nullptr;        // made at its first use
     GuideWindow* guide_ = nullptr;              // the guide, made at its first use
     TaskWindow* taskWindow_ = nullptr;          // made when the first task is opened
     std::optional<TaskProgram> loadedProgram_;  // the words of the last load, as loaded

@@ -38,8 +38,7 @@ TForm3::TForm3(QWidget* parent)
       radioGroup1_(new QButtonGroup(this)) {
     ui->setupUi(this);
     UseInstalledFamily(*this);
-    // Wide enough for the whole caption; the controls keep their places.
-    setFixedSize(std::max(width(), CaptionWidth(windowTitle())), height());
+    setFixedSize(size());
     const std::array items = {ui->RadioGroup1Item0, ui->RadioGroup1Item1, ui->RadioGroup1Item2,
                               ui->RadioGroup1Item3};
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
@@ -61,6 +60,7 @@ TForm3::SearchRequest TForm3::AskSearchWord() {
     ui->Edit1->selectAll();
     ui->SpinEdit1->selectAll();
     ui->Edit1->setFocus();
+    FitCaption();
     CentreOnDesktop(*this);
     exec();
     const QString text = ui->Edit1->text();
@@ -76,6 +76,20 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
         return Edit1KeyPress(*static_cast<QKeyEvent*>(event));
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    FitCaption();
+    QDialog::showEvent(event);
+}
+
+// Wide enough for the whole caption; the controls keep their places. Done at
+// the first showing, so that start-up does not wait for the title font.
+void TForm3::FitCaption() {
+    if (!captionFitted_) {
+        captionFitted_ = true;
+        setFixedSize(std::max(width(), CaptionWidth(windowTitle())), height());
+    }
 }
 
 bool TForm3::Edit1KeyPress(const QKeyEvent& key) {

@@ -33,6 +33,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // True when the keystroke is dropped: of the character keys only
@@ -41,10 +42,12 @@ private:
     void Button1Click();
     void TabToCheckedItemOnly();
     const char* BaseCode() const;
+    void FitCaption();
 
     Ui::TForm3* ui;
     QButtonGroup* radioGroup1_;
-    bool accepted_ = false;  // closed with Button1
+    bool accepted_ = false;       // closed with Button1
+    bool captionFitted_ = false;  // at the first showing
 };
 
 }  // namespace vorn

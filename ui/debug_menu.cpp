@@ -18,8 +18,19 @@
 
 namespace vorn {
 
-void TForm1::AttachDebugger(DebuggerWindow* debugger) {
-    debugger_ = debugger;
+// Made when first asked for, so that start-up does not wait for a window
+// that most runs never show; it catches up with the emulator when shown.
+DebuggerWindow& TForm1::Debugger() {
+    if (debugger_ == nullptr) {
+        debugger_ = new DebuggerWindow;
+        debugger_->Follow(events_);
+        ConnectDebugger();
+        ShowLoadedNames();
+    }
+    return *debugger_;
+}
+
+void TForm1::ConnectDebugger() {
     debugger_->addAction(stopAnimationKey_);
     debugger_->UseCommands(
         {ui->N6, ui->StepBackEntry, ui->RunToCursorEntry, ui->AnimateEntry, ui->BreakpointEntry});
@@ -36,7 +47,7 @@ void TForm1::AttachDebugger(DebuggerWindow* debugger) {
     connect(debugger_, &DebuggerWindow::registerEdited, this, [this](RegisterName name, std::uint16_t value) {
         GuardedCall([&] { EditRegister(name, value); });
     });
-    ShareDebugKeys();
+    ShareDebugKeys(*debugger_);
 }
 
 // The entries' captions and keys are the core's; the menu underlines no letter.
@@ -106,10 +117,11 @@ void TForm1::ClearBreakpointsClick() {
 // the left of the main window, level with the memory window, or higher where
 // that would take its bottom off the desktop.
 void TForm1::DebuggerClick() {
+    DebuggerWindow& debugger = Debugger();
     if (!debuggerPlaced_) {
         PlaceDebugger();
     }
-    debugger_->setVisible(!debugger_->isVisible());
+    debugger.setVisible(!debugger.isVisible());
 }
 
 void TForm1::PlaceDebugger() {
@@ -134,7 +146,7 @@ void TForm1::ToggleWatchpoint(std::uint8_t cell) {
 void TForm1::BackToWrite(std::uint8_t cell) {
     StopAnimation();
     if (!emulator_.BackToWrite(WriteTarget::Cell(cell))) {
-        debugger_->ShowRefusal(NoCellWriterText(cell));
+        Debugger().ShowRefusal(NoCellWriterText(cell));
     }
 }
 
@@ -174,7 +186,8 @@ void TForm1::UpdateDebugCommands() {
 // The cursor: the selected row of the debugger's listing while the debugger
 // window is shown, else the selected row of the memory window.
 std::uint8_t TForm1::CursorCell() const {
-    return debugger_->isVisible() ? debugger_->CursorCell() : memoryWindow_->SelectedRow();
+    return debugger_ != nullptr && debugger_->isVisible() ? debugger_->CursorCell()
+                                                          : memoryWindow_->SelectedRow();
 }
 
 }  // namespace vorn

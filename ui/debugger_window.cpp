@@ -162,13 +162,11 @@ void DebuggerWindow::UseCommands(const std::array<QAction*, 5>& commands) {
 }
 
 void DebuggerWindow::Follow(const EmulatorEvents& events) {
+    events_ = &events;
     emulator_ = &events.Machine();
     stale_ = true;
-    connect(&events, &EmulatorEvents::changed, this, [this](EmulatorChange kind) {
+    connect(&events, &EmulatorEvents::changed, this, [this] {
         stale_ = true;
-        // The statistics count the run again: only when a run has ended.
-        const bool run = kind == EmulatorChange::kRun || kind == EmulatorChange::kRunSlice;
-        statisticsDue_ = statisticsDue_ || (run && emulator_->EndedRun());
         if (isVisible()) {
             Refresh();
         }
@@ -186,7 +184,9 @@ void DebuggerWindow::Refresh() {
                   static_cast<std::uint8_t>(emulator.State().Memory[0]));
     ShowExplanation(emulator.ExplainNext());
     ShowRunStop(emulator.EndedRun(), emulator.State().SAK);
-    if (std::exchange(statisticsDue_, false)) {
+    // The statistics count the run again: only when a run has ended.
+    if (events_->EndedRuns() != runsCounted_) {
+        runsCounted_ = events_->EndedRuns();
         ShowStatistics(emulator.LastRunStatistics());
     }
     if (emulator.State().SAK != sak_) {

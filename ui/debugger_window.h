@@ -94,9 +94,10 @@ private:
     bool cursorPlaced_ = false;  // at the first showing
     MachineState state_;         // as of the last refresh: the bases of an edited instruction
     std::bitset<kMemoryCells> watchpoints_;
+    const EmulatorEvents* events_ = nullptr;
     const Emulator* emulator_ = nullptr;
-    bool stale_ = false;          // the emulator changed while the window was hidden
-    bool statisticsDue_ = false;  // a run has ended since the statistics were shown
+    bool stale_ = false;             // the emulator changed while the window was hidden
+    std::uint64_t runsCounted_ = 0;  // the ended runs when the statistics were shown
 };
 
 // Positions of the animation speed slider: a logarithmic scale, 100 steps a

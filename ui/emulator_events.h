@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <cstdint>
+
 #include "core/emulator/emulator.h"
 
 namespace vorn {
@@ -20,12 +22,18 @@ public:
 
     const Emulator& Machine() const { return emulator_; }
 
+    // How many runs have ended (at a halt, a breakpoint, a watchpoint or the
+    // target cell) since the events began: a window made later still knows
+    // whether one has.
+    std::uint64_t EndedRuns() const { return endedRuns_; }
+
 signals:
     void changed(vorn::EmulatorChange kind);
 
 private:
     Emulator& emulator_;
     Emulator::ListenerId listener_;
+    std::uint64_t endedRuns_ = 0;
 };
 
 }  // namespace vorn

@@ -4,10 +4,8 @@ namespace vorn {
 
 ProgramWindows::ProgramWindows(Application& app) : app_(app) {
     form1.Attach(&form2, &form3, &form4);
-    form1.AttachDebugger(&debugger);
     // The windows that show the machine follow the emulator by themselves.
     form2.Follow(form1.Events());
-    debugger.Follow(form1.Events());
     app_.SetExceptionHandler([this](const std::string& message) { form1.ApplicationException(message); });
 }
 

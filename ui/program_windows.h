@@ -10,8 +10,9 @@
 namespace vorn {
 
 // The windows of the program, created once at start-up in the order main
-// window, memory window, word search dialog, About box, debugger window; the
-// main window is handed the others.
+// window, memory window, word search dialog, About box; the main window is
+// handed the others. The windows added beside them (the debugger, the guide,
+// the workbench, the task window) are made at their first use.
 struct ProgramWindows {
     // Creates the windows and hands the main window's ApplicationException to
     // app as the handler of every error that escapes an event handler.
@@ -28,7 +29,9 @@ struct ProgramWindows {
     TForm2 form2;
     TForm3 form3;
     TForm4 form4;
-    DebuggerWindow debugger;
+
+    // The debugger window, made at its first use.
+    DebuggerWindow& Debugger() { return form1.Debugger(); }
 
 private:
     Application& app_;

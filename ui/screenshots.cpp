@@ -267,7 +267,7 @@ std::vector<Step> GuideSteps(Shots& shotsOfGuide) {
                 shots->Control<QPushButton>(*form1, "Button3")->click();
             }
         },
-        [=] { shots->Shoot("debugger.png", {&windows->debugger}); },
+        [=] { shots->Shoot("debugger.png", {&windows->Debugger()}); },
         [=] {
             MenuEntry(*form1, "DebuggerEntry")->trigger();
             shots->Control<QPushButton>(*form1, "Button2")->click();

@@ -58,6 +58,10 @@ void TForm1::KeepLoadedProgram(const std::string& fileName, bool loaded) {
         loadedProgram_ = ProgramFromFile(fileName);
     else
         loadedProgram_.reset();
+    ShowLoadedNames();
+}
+
+void TForm1::ShowLoadedNames() {
     if (debugger_ == nullptr) return;
     if (loadedProgram_ && !loadedProgram_->labels.empty())
         debugger_->UseNames(NamesOfCells(loadedProgram_->labels));
@@ -78,7 +82,7 @@ void TForm1::OpenTaskCase(const Task& task, const TaskCase& c) {
     SetProgramCommands(true);
     SetDebugCommands(true);
     emulator_.Run(CaseStepLimit(task, c));
-    if (!debugger_->isVisible()) DebuggerClick();
+    if (!Debugger().isVisible()) DebuggerClick();
     debugger_->raise();
 }
 

@@ -29,11 +29,10 @@ void TForm1::SetUpWorkbenchEntry() {
 // The keys of the Отладка menu work in the main window, the memory window and
 // the debugger window; the workbench has its own entries for them, which
 // follow its editor's cursor.
-void TForm1::ShareDebugKeys() {
+void TForm1::ShareDebugKeys(QWidget& window) {
     for (QAction* entry : {ui->StepBackEntry, ui->RunToCursorEntry, ui->AnimateEntry, ui->BreakpointEntry,
                            ui->ClearBreakpointsEntry, ui->DebuggerEntry}) {
-        memoryWindow_->addAction(entry);
-        debugger_->addAction(entry);
+        window.addAction(entry);
     }
 }
 
