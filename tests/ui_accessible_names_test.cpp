@@ -143,7 +143,7 @@ private slots:
     void debugger() {
         Session().Load("SA 8\n010014\n000000\n");
         Form1().findChild<QAction*>("DebuggerEntry")->trigger();
-        Verify(&Session().Windows().debugger, 10);
+        Verify(&Session().Windows().Debugger(), 10);
     }
 
     void guide() {

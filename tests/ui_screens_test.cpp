@@ -201,8 +201,8 @@ void UiScreensTest::CheckWindows() {
     auto* task = Form1().findChild<vorn::TaskWindow*>("TaskWindow");
     QVERIFY(task != nullptr);
     for (QWidget* window : {static_cast<QWidget*>(&Form1()), static_cast<QWidget*>(&windows.form2),
-                            static_cast<QWidget*>(&windows.debugger), guide, static_cast<QWidget*>(workbench),
-                            static_cast<QWidget*>(task)}) {
+                            static_cast<QWidget*>(&windows.Debugger()), guide,
+                            static_cast<QWidget*>(workbench), static_cast<QWidget*>(task)}) {
         QVERIFY2(vorn::test_support::WaitForExposed(window), qPrintable(window->objectName()));
         Check(*window);
     }
