@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -138,6 +140,32 @@ private slots:
         w->findChild<QAction*>("ReplaceAction")->trigger();
         emit w->findChild<QMenu*>("RecentFilesMenu")->aboutToShow();
         Verify(w, 70);
+    }
+
+    // The context menu of a cell of the workbench's listing, while it is up.
+    void cellMenu() {
+        Session().WriteFile("copy.vasm", vorn::test_support::kCellCopySource);
+        vorn::WorkbenchWindow* w = Form1().OpenWorkbench("copy.vasm");
+        w->findChild<QAction*>("AssembleAction")->trigger();
+        QVERIFY(vorn::test_support::WaitForExposed(w));
+        auto* listing = w->findChild<QTableView*>("WorkbenchListing");
+        Walk walk;
+        QString name;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            poll.stop();
+            name = menu->accessibleName();
+            WalkTree(QAccessible::queryAccessibleInterface(menu), 0, false, walk);
+            menu->close();
+        });
+        poll.start(5);
+        emit listing->customContextMenuRequested(
+            listing->visualRect(listing->model()->index(41, 1)).center());
+        QCOMPARE(name, QString("Действия с ячейкой 29 (41)"));
+        QVERIFY2(walk.faults.isEmpty(), qPrintable(walk.faults.join('\n')));
+        QCOMPARE(walk.checked, 4);  // the menu and its three entries
     }
 
     void debugger() {

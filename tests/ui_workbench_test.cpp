@@ -265,6 +265,18 @@ private slots:
         QVERIFY(Editor(w)->WatchLines().empty());
     }
 
+    // The context menu acts on the cell clicked, even where choosing its row
+    // scrolls the listing: here, the first time, to bring the row into view.
+    void cellMenuEditsTheCellClicked() {
+        vorn::WorkbenchWindow* w = Loaded();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto* listing = w->findChild<QTableView*>("WorkbenchListing");
+        QVERIFY(vorn::test_support::ChooseFromContextMenu(*listing, 41, "Изменить слово"));
+        auto* editor = listing->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        QVERIFY(listing->visualRect(listing->model()->index(41, 2)).contains(editor->geometry().center()));
+    }
+
     void commentFindAndReplace() {
         vorn::WorkbenchWindow* w = Open();
         Editor(w)->setPlainText("HLT\n  LD R1, 5\nHLT\n");

@@ -130,7 +130,7 @@ void DebuggerWindow::ShowCellMenu(const QPoint& position) {
     const auto cell = static_cast<std::uint8_t>(index.row());
     SetCursorCell(cell);
     vorn::ShowCellMenu(
-        *listing, position, watchpoints_.test(cell), [this, cell] { emit watchpointToggled(cell); },
+        *listing, position, cell, watchpoints_.test(cell), [this, cell] { emit watchpointToggled(cell); },
         [this, cell] { emit backToWriteRequested(cell); });
 }
 

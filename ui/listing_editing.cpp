@@ -25,10 +25,10 @@ void EditWordsInPlace(QTableView& listing, HandEditDelegate* delegate) {
     listing.setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
-void ShowCellMenu(QTableView& listing, const QPoint& position, bool watched,
+void ShowCellMenu(QTableView& listing, const QPoint& position, std::uint8_t cell, bool watched,
                   const std::function<void()>& watch, const std::function<void()>& back) {
-    const QModelIndex index = listing.indexAt(position);
     QMenu menu(&listing);
+    menu.setAccessibleName(CoreText(CellMenuName(cell)));
     QAction* watchEntry = menu.addAction(CoreText(kWatchCellEntry));
     watchEntry->setCheckable(true);
     watchEntry->setChecked(watched);
@@ -39,8 +39,7 @@ void ShowCellMenu(QTableView& listing, const QPoint& position, bool watched,
     const QAction* chosen = menu.exec(listing.viewport()->mapToGlobal(position));
     if (chosen == watchEntry) watch();
     if (chosen == backEntry) back();
-    if (chosen == editEntry)
-        listing.edit(listing.model()->index(index.row(), DebuggerListingModel::kWordColumn));
+    if (chosen == editEntry) listing.edit(listing.model()->index(cell, DebuggerListingModel::kWordColumn));
 }
 
 }  // namespace vorn

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 
+#include <cstdint>
 #include <functional>
 
 #include "core/machine/machine_state.h"
@@ -24,11 +25,12 @@ void EditWordsInPlace(QTableView& listing, HandEditDelegate* delegate);
 // machine as shown, which must outlive the check.
 HandEditDelegate::Check CellCheck(const MachineState& shown);
 
-// The context menu of the cell of a listing's row: its watchpoint (checked
-// when watched), the way back to its last writer and the edit of its word
-// in place, at a point of the listing's viewport; the first two through the
-// functions given.
-void ShowCellMenu(QTableView& listing, const QPoint& position, bool watched,
+// The context menu of a cell of a listing: its watchpoint (checked when
+// watched), the way back to its last writer and the edit of its word in
+// place, at a point of the listing's viewport; the first two through the
+// functions given. The cell is the one clicked, even when choosing its row
+// has scrolled the listing since.
+void ShowCellMenu(QTableView& listing, const QPoint& position, std::uint8_t cell, bool watched,
                   const std::function<void()>& watch, const std::function<void()>& back);
 
 }  // namespace vorn

@@ -14,6 +14,10 @@ std::string RegisterFieldName(std::string_view registerName) {
     return "Регистр " + std::string(registerName) + ": значение, Enter записывает новое";
 }
 
+std::string CellMenuName(std::uint8_t cell) {
+    return "Действия с ячейкой " + AddressLabel(cell);
+}
+
 std::string NoCellWriterText(std::uint8_t cell) {
     return "В истории нет команды, которая записала ячейку " + AddressLabel(cell) + ".";
 }

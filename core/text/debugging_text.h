@@ -18,8 +18,10 @@ inline constexpr std::string_view kListingAddressTitle = "Адрес";
 inline constexpr std::string_view kListingWordTitle = "Слово";
 inline constexpr std::string_view kListingInstructionTitle = "Команда";
 
-// The accessible name of the field that edits a register in place.
+// The accessible name of the field that edits a register in place, and of
+// the context menu of a cell: "Действия с ячейкой 29 (41)".
 std::string RegisterFieldName(std::string_view registerName);
+std::string CellMenuName(std::uint8_t cell);
 
 // Why a run stopped at a watchpoint: the cell written and the address of the
 // instruction that wrote it, as the memory window labels cells.

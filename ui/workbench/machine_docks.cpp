@@ -96,8 +96,8 @@ void WorkbenchMachineDocks::OfferCellMenu(const QPoint& position) {
     const auto cell = static_cast<std::uint8_t>(index.row());
     listingView_->selectRow(index.row());
     ShowCellMenu(
-        *listingView_, position, watchpoints_.test(cell), [this, cell] { emit watchpointToggled(cell); },
-        [this, cell] { emit backToWriteRequested(cell); });
+        *listingView_, position, cell, watchpoints_.test(cell),
+        [this, cell] { emit watchpointToggled(cell); }, [this, cell] { emit backToWriteRequested(cell); });
 }
 
 // The registers: the fields to edit each in place, then their lines as the
