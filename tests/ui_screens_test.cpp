@@ -179,7 +179,7 @@ private slots:
         CheckWindows();
         CheckBoxesAndDialogs();
         QVERIFY2(faults_.isEmpty(), qPrintable(faults_.join('\n')));
-        QVERIFY(windows_ >= 18);
+        QVERIFY(windows_ >= 21);
     }
 };
 
@@ -232,6 +232,17 @@ void UiScreensTest::CheckBoxesAndDialogs() {
     CheckModal<QDialog>("О программе", [&] { windows.form4.exec(); });
     CheckModal<QMessageBox>("Ошибка выполнения операции",
                             [&] { Form1().ShowOperationError(LongPathText()); });
+    CheckModal<QMessageBox>("Необработанная ошибка", [&] { Form1().ApplicationException(LongPathText()); });
+    // A test file written by hand beside the source: the question before it
+    // is replaced, then, kept, the box that says it was not written.
+    Session().WriteFile("hand.vasm", vorn::test_support::kCellCopySource);
+    Session().WriteFile("hand.dat", "SA 8\n0\n");
+    auto kept = Answer<QMessageBox>("Тестовый файл не записан", [this](QMessageBox* box) {
+        Check(*box);
+        box->reject();
+    });
+    CheckModal<QMessageBox>("Замена тестового файла", [&] { Form1().AssembleFile("hand.vasm"); });
+    QVERIFY(*kept);
     CheckModal<QFileDialog>("Открыть", [&] { Entry("N2")->trigger(); });
     CheckModal<QFileDialog>("Ассемблировать и загрузить", [&] { Entry("AssembleEntry")->trigger(); });
     CheckModal<QFileDialog>("Открыть задание", [&] { Entry("TaskEntry")->trigger(); });
