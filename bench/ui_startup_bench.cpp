@@ -23,6 +23,7 @@
 #include <string>
 
 #include "ui/application.h"
+#include "ui/font_configuration.h"
 #include "ui/program_windows.h"
 #include "ui/start_up.h"
 #include "ui/workbench/recovery.h"
@@ -53,6 +54,7 @@ int RunChild(const std::string& mode, int argc, char** argv) {
         return ReportShown(window);
     }
     // As ui/main.cpp starts the program with no file to open.
+    vorn::StartReadingFontConfiguration();
     vorn::UseAvailableLocale();
     vorn::Application app(argc, argv);
     vorn::ProgramWindows windows(app);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/text/message_text.h"
+#include "ui/font_configuration.h"
 #include "ui/form_look.h"
 #include "ui/keyboard.h"
 #include "ui/program_style.h"
@@ -29,8 +30,6 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setAttribute(Qt::AA_DontUseNativeMenuBar);
     setStyle(new ProgramStyle(style()->name()));
     installEventFilter(new EnterPressesFocusedButton(this));
-    // Menus, message boxes and the standard dialogs in the forms' own font.
-    setFont(QFont(InstalledFamily(QStringLiteral("MS Sans Serif")), kFontPoints));
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     QLocale::setDefault(russian);
     if (qtTranslations_.load(russian, QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -39,6 +38,10 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     } else {
         qWarning("Qt's Russian translations are missing: standard buttons stay in English");
     }
+    // Menus, message boxes and the standard dialogs in the forms' own font,
+    // once the font configuration is read.
+    FinishReadingFontConfiguration();
+    setFont(QFont(InstalledFamily(QStringLiteral("MS Sans Serif")), kFontPoints));
 }
 
 void Application::SetExceptionHandler(ExceptionHandler handler) {

@@ -1,4 +1,5 @@
 #include "ui/application.h"
+#include "ui/font_configuration.h"
 #include "ui/program_windows.h"
 #include "ui/start_up.h"
 #include "ui/workbench/recovery.h"
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
     if (const auto status = vorn::Answer(vorn::ParseEarlyArguments(argc, argv))) {
         return *status;
     }
+    vorn::StartReadingFontConfiguration();
     vorn::UseAvailableLocale();
     vorn::Application app(argc, argv);
     const vorn::StartRequest request = vorn::ParseStartArguments(vorn::Application::arguments());

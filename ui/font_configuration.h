@@ -1,0 +1,18 @@
+#pragma once
+
+namespace vorn {
+
+// The desktop's font configuration takes fontconfig longer to read than the
+// toolkit takes to start, and the first text of a window waits for it. The
+// program reads it on a thread of its own from its first line on, while the
+// application object starts, and waits for it before the first font.
+
+// Starts reading the font configuration; once per program, before the
+// application object is made.
+void StartReadingFontConfiguration();
+
+// Waits until the configuration that StartReadingFontConfiguration began to
+// read is there; at once when it was never started.
+void FinishReadingFontConfiguration();
+
+}  // namespace vorn
