@@ -26,6 +26,7 @@
 #include "tests/support/program_session.h"
 #include "ui/application.h"
 #include "ui/change_mark.h"
+#include "ui/machine_requests.h"
 #include "ui/program_windows.h"
 
 namespace {
@@ -380,7 +381,7 @@ private slots:
         session_->Load(kCountingLoop);
         ShowDebugger();
         SetSpeed(1000);
-        emit Debugger().watchpointToggled(21);
+        emit Debugger().Requests()->watchpointToggled(21);
         QVERIFY(ListingText(21, 0).contains(kWatchMark));
         SelectListingRow(8);
         Entry(command)->trigger();
@@ -392,7 +393,7 @@ private slots:
             qPrintable(StopLine()));
         QCOMPARE(Debugger().findChild<QLabel*>("StatisticsLabel")->text(),
                  QString("Последний запуск, команд: 2 (ST 1, ADD 1)."));
-        emit Debugger().watchpointToggled(21);
+        emit Debugger().Requests()->watchpointToggled(21);
         QVERIFY(!ListingText(21, 0).contains(kWatchMark));
     }
 
@@ -495,7 +496,7 @@ private slots:
         QCOMPARE(ListingText(17, 3), QString("ST R2, TO"));
         QCOMPARE(ListingText(18, 3), QString("JMP MAIN"));
         // Through the base cell as it stands now: cell 3 moved on by one.
-        emit Debugger().cellEdited(3, 41);
+        emit Debugger().Requests()->cellEdited(3, 41);
         QTRY_COMPARE(ListingText(16, 3), QString("LD R2, TO"));
         Form1().LoadFile("copy.dat");  // its debug information is beside it
         QCOMPARE(ListingText(16, 3), QString("LD R2, FROM"));

@@ -29,6 +29,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class DebuggerWindow;
+class MachineRequests;
 class GuideWindow;
 class WorkbenchWindow;
 struct AssembleAndLoadOutcome;
@@ -118,7 +119,9 @@ private:
     void DebuggerClick();
     void ToggleBreakpoint(std::uint8_t cell);
     void ToggleWatchpoint(std::uint8_t cell);
-    void BackToWrite(std::uint8_t cell);
+    void BackToWrite(std::uint8_t cell, const std::function<void(const std::string&)>& refuse);
+    void AnswerRequests(const MachineRequests& requests,
+                        const std::function<void(const std::string&)>& refuse);
     void EditCell(std::uint8_t cell, std::uint16_t word);
     void EditRegister(RegisterName name, std::uint16_t value);
     void StopAnimation();

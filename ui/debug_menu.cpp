@@ -12,6 +12,7 @@
 #include "ui/Unit2.h"
 #include "ui/core_text.h"
 #include "ui/debugger_window.h"
+#include "ui/machine_requests.h"
 #include "ui/window_placement.h"
 #include "ui/workbench/workbench_window.h"
 #include "ui_Unit1.h"
@@ -36,18 +37,25 @@ void TForm1::ConnectDebugger() {
         {ui->N6, ui->StepBackEntry, ui->RunToCursorEntry, ui->AnimateEntry, ui->BreakpointEntry});
     animation_.SetSpeed(debugger_->AnimationSpeed());
     connect(debugger_, &DebuggerWindow::animationSpeedChanged, &animation_, &ProgramAnimation::SetSpeed);
-    connect(debugger_, &DebuggerWindow::breakpointToggled, this,
-            [this](std::uint8_t cell) { GuardedCall([&] { ToggleBreakpoint(cell); }); });
-    connect(debugger_, &DebuggerWindow::watchpointToggled, this,
-            [this](std::uint8_t cell) { GuardedCall([&] { ToggleWatchpoint(cell); }); });
-    connect(debugger_, &DebuggerWindow::backToWriteRequested, this,
-            [this](std::uint8_t cell) { GuardedCall([&] { BackToWrite(cell); }); });
-    connect(debugger_, &DebuggerWindow::cellEdited, this,
-            [this](std::uint8_t cell, std::uint16_t word) { GuardedCall([&] { EditCell(cell, word); }); });
-    connect(debugger_, &DebuggerWindow::registerEdited, this, [this](RegisterName name, std::uint16_t value) {
-        GuardedCall([&] { EditRegister(name, value); });
-    });
+    AnswerRequests(*debugger_->Requests(), [this](const std::string& text) { debugger_->ShowRefusal(text); });
     ShareDebugKeys(*debugger_);
+}
+
+// What a window that shows the machine asks for, done as the Отладка menu's
+// commands are; refuse says in that window why a request changed nothing.
+void TForm1::AnswerRequests(const MachineRequests& requests,
+                            const std::function<void(const std::string&)>& refuse) {
+    connect(&requests, &MachineRequests::breakpointToggled, this,
+            [this](std::uint8_t cell) { GuardedCall([&] { ToggleBreakpoint(cell); }); });
+    connect(&requests, &MachineRequests::watchpointToggled, this,
+            [this](std::uint8_t cell) { GuardedCall([&] { ToggleWatchpoint(cell); }); });
+    connect(&requests, &MachineRequests::backToWriteRequested, this,
+            [this, refuse](std::uint8_t cell) { GuardedCall([&] { BackToWrite(cell, refuse); }); });
+    connect(&requests, &MachineRequests::cellEdited, this,
+            [this](std::uint8_t cell, std::uint16_t word) { GuardedCall([&] { EditCell(cell, word); }); });
+    connect(
+        &requests, &MachineRequests::registerEdited, this,
+        [this](RegisterName name, std::uint16_t value) { GuardedCall([&] { EditRegister(name, value); }); });
 }
 
 // The entries' captions and keys are the core's; the menu underlines no letter.
@@ -142,12 +150,10 @@ void TForm1::ToggleWatchpoint(std::uint8_t cell) {
 }
 
 // Back to just before the last instruction that wrote the cell, as a step
-// back is; when none in the history did, the debugger says so.
-void TForm1::BackToWrite(std::uint8_t cell) {
+// back is; when none in the history did, refuse says so.
+void TForm1::BackToWrite(std::uint8_t cell, const std::function<void(const std::string&)>& refuse) {
     StopAnimation();
-    if (!emulator_.BackToWrite(WriteTarget::Cell(cell))) {
-        Debugger().ShowRefusal(NoCellWriterText(cell));
-    }
+    if (!emulator_.BackToWrite(WriteTarget::Cell(cell))) refuse(NoCellWriterText(cell));
 }
 
 // A word typed into the debugger's listing: a hand edit, which step back undoes.

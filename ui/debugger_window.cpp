@@ -18,6 +18,7 @@
 #include "ui/emulator_events.h"
 #include "ui/form_look.h"
 #include "ui/listing_editing.h"
+#include "ui/machine_requests.h"
 #include "ui/program_animation.h"
 #include "ui/program_run.h"
 #include "ui/register_edits.h"
@@ -62,6 +63,7 @@ int SliderPositionOfSpeed(int speed) {
 DebuggerWindow::DebuggerWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | kFixedFormTitleBar),
       ui(new Ui::DebuggerWindow),
+      requests_(new MachineRequests(this)),
       listing_(new DebuggerListingModel(this)),
       recent_(new RecentInstructionsModel(this)),
       registers_(new RegisterEdits(this)) {
@@ -86,9 +88,6 @@ void DebuggerWindow::SetUpListing() {
     SetUpGrid(*ui->ListingGrid, kListingWidths.data(), kListingWidths.size(), kListingRows);
     ui->ListingGrid->selectionModel()->setCurrentIndex(
         listing_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    connect(ui->ListingGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        emit breakpointToggled(static_cast<std::uint8_t>(index.row()));
-    });
 
     QTableView* recent = ui->RecentGrid;
     recent->setModel(recent_);
@@ -112,7 +111,7 @@ void DebuggerWindow::SetUpListing() {
 void DebuggerWindow::SetUpEditing() {
     QTableView* listing = ui->ListingGrid;
     EditWordsInPlace(*listing, state_);
-    connect(listing_, &DebuggerListingModel::wordEdited, this, &DebuggerWindow::cellEdited);
+    SendListingRequests(*listing, *requests_);
     connect(listing, &QWidget::customContextMenuRequested, this, &DebuggerWindow::ShowCellMenu);
     // The registers stand between what the next instruction does and the
     // last instructions executed.
@@ -120,7 +119,7 @@ void DebuggerWindow::SetUpEditing() {
     const int at = column->indexOf(ui->RecentCaption);
     column->insertWidget(at, new QLabel(QStringLiteral("Регистры (Enter записывает значение):"), this));
     column->insertWidget(at + 1, registers_);
-    connect(registers_, &RegisterEdits::registerEdited, this, &DebuggerWindow::registerEdited);
+    connect(registers_, &RegisterEdits::registerEdited, requests_, &MachineRequests::registerEdited);
 }
 
 void DebuggerWindow::ShowCellMenu(const QPoint& position) {
@@ -129,9 +128,7 @@ void DebuggerWindow::ShowCellMenu(const QPoint& position) {
     if (!index.isValid()) return;
     const auto cell = static_cast<std::uint8_t>(index.row());
     SetCursorCell(cell);
-    vorn::ShowCellMenu(
-        *listing, position, cell, watchpoints_.test(cell), [this, cell] { emit watchpointToggled(cell); },
-        [this, cell] { emit backToWriteRequested(cell); });
+    vorn::ShowCellMenu(*listing, position, cell, watchpoints_.test(cell), *requests_);
 }
 
 void DebuggerWindow::SetUpSpeed() {

@@ -22,6 +22,7 @@ namespace vorn {
 class DebuggerListingModel;
 class EmulatorEvents;
 class RecentInstructionsModel;
+class MachineRequests;
 class RegisterEdits;
 
 // The debugger window: every cell as a program listing with the marks of SAK,
@@ -62,12 +63,10 @@ public:
     // Instructions per second of the animated run.
     int AnimationSpeed() const;
 
+    // What the user asks for in the listing and the registers.
+    MachineRequests* Requests() const { return requests_; }
+
 signals:
-    void breakpointToggled(std::uint8_t cell);
-    void watchpointToggled(std::uint8_t cell);
-    void backToWriteRequested(std::uint8_t cell);
-    void cellEdited(std::uint8_t cell, std::uint16_t word);
-    void registerEdited(RegisterName name, std::uint16_t value);
     void animationSpeedChanged(int instructionsPerSecond);
 
 protected:
@@ -86,6 +85,7 @@ private:
     void BringSakIntoView();
 
     Ui::DebuggerWindow* ui;
+    MachineRequests* requests_;
     DebuggerListingModel* listing_;
     RecentInstructionsModel* recent_;
     RegisterEdits* registers_;

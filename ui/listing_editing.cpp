@@ -8,6 +8,7 @@
 #include "core/text/debugging_text.h"
 #include "ui/core_text.h"
 #include "ui/debugger_listing_model.h"
+#include "ui/machine_requests.h"
 
 namespace vorn {
 
@@ -25,8 +26,17 @@ void EditWordsInPlace(QTableView& listing, HandEditDelegate* delegate) {
     listing.setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
+void SendListingRequests(QTableView& listing, MachineRequests& requests) {
+    const auto* model = qobject_cast<const DebuggerListingModel*>(listing.model());
+    QObject::connect(model, &DebuggerListingModel::wordEdited, &requests, &MachineRequests::cellEdited);
+    QObject::connect(&listing, &QAbstractItemView::doubleClicked, &requests,
+                     [&requests](const QModelIndex& index) {
+                         emit requests.breakpointToggled(static_cast<std::uint8_t>(index.row()));
+                     });
+}
+
 void ShowCellMenu(QTableView& listing, const QPoint& position, std::uint8_t cell, bool watched,
-                  const std::function<void()>& watch, const std::function<void()>& back) {
+                  MachineRequests& requests) {
     QMenu menu(&listing);
     menu.setAccessibleName(CoreText(CellMenuName(cell)));
     QAction* watchEntry = menu.addAction(CoreText(kWatchCellEntry));
@@ -37,8 +47,8 @@ void ShowCellMenu(QTableView& listing, const QPoint& position, std::uint8_t cell
     QAction* editEntry = menu.addAction(CoreText(kEditWordEntry));
     editEntry->setShortcut(Qt::Key_F2);
     const QAction* chosen = menu.exec(listing.viewport()->mapToGlobal(position));
-    if (chosen == watchEntry) watch();
-    if (chosen == backEntry) back();
+    if (chosen == watchEntry) emit requests.watchpointToggled(cell);
+    if (chosen == backEntry) emit requests.backToWriteRequested(cell);
     if (chosen == editEntry) listing.edit(listing.model()->index(cell, DebuggerListingModel::kWordColumn));
 }
 

@@ -3,7 +3,6 @@
 #include <QPoint>
 
 #include <cstdint>
-#include <functional>
 
 #include "core/machine/machine_state.h"
 #include "ui/hand_edit_delegate.h"
@@ -12,6 +11,8 @@ class QTableView;
 class QWidget;
 
 namespace vorn {
+
+class MachineRequests;
 
 // The listing of cells edited in place, as the debugger and the workbench
 // have it: F2 edits the word or the instruction of the row, checked against
@@ -25,12 +26,16 @@ void EditWordsInPlace(QTableView& listing, HandEditDelegate* delegate);
 // machine as shown, which must outlive the check.
 HandEditDelegate::Check CellCheck(const MachineState& shown);
 
+// What the listing asks for: a double-click toggles the row's breakpoint, a
+// word typed in is a hand edit of its cell.
+void SendListingRequests(QTableView& listing, MachineRequests& requests);
+
 // The context menu of a cell of a listing: its watchpoint (checked when
-// watched), the way back to its last writer and the edit of its word in
-// place, at a point of the listing's viewport; the first two through the
-// functions given. The cell is the one clicked, even when choosing its row
-// has scrolled the listing since.
+// watched), the way back to its last writer, both asked of requests, and the
+// edit of its word in place, at a point of the listing's viewport. The cell
+// is the one clicked, even when choosing its row has scrolled the listing
+// since.
 void ShowCellMenu(QTableView& listing, const QPoint& position, std::uint8_t cell, bool watched,
-                  const std::function<void()>& watch, const std::function<void()>& back);
+                  MachineRequests& requests);
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/debugger_window.h"
+#include "ui/machine_requests.h"
 #include "ui/workbench/workbench_window.h"
 #include "ui_Unit1.h"
 
@@ -57,29 +58,11 @@ WorkbenchWindow* TForm1::OpenWorkbench(const QString& file) {
                 run_.Execute(emulator_, cell);
             });
         };
-        commands.toggleBreakpoint = [this](std::uint8_t cell) {
-            GuardedCall([this, cell] { ToggleBreakpoint(cell); });
-        };
-        commands.toggleWatchpoint = [this](std::uint8_t cell) {
-            GuardedCall([this, cell] { ToggleWatchpoint(cell); });
-        };
-        commands.editCell = [this](std::uint8_t cell, std::uint16_t word) {
-            GuardedCall([this, cell, word] { EditCell(cell, word); });
-        };
-        commands.editRegister = [this](RegisterName name, std::uint16_t value) {
-            GuardedCall([this, name, value] { EditRegister(name, value); });
-        };
-        commands.backToWrite = [this](std::uint8_t cell) {
-            bool found = true;
-            GuardedCall([this, cell, &found] {
-                StopAnimation();
-                found = emulator_.BackToWrite(WriteTarget::Cell(cell));
-            });
-            return found;
-        };
         // A window of its own, not the main window's child: the keys of the
         // main window's menus stay out of it.
         workbench_ = new WorkbenchWindow(std::move(commands));
+        AnswerRequests(*workbench_->Requests(),
+                       [this](const std::string& text) { workbench_->ShowRefusal(text); });
         workbench_->Follow(events_);
         RefreshWorkbench();
     }

@@ -21,6 +21,7 @@
 #include "ui/core_text.h"
 #include "ui/debugger_listing_model.h"
 #include "ui/listing_editing.h"
+#include "ui/machine_requests.h"
 #include "ui/register_edits.h"
 #include "ui/workbench/listing_delegate.h"
 
@@ -48,6 +49,7 @@ QString Hex(std::uint16_t value) {
 
 WorkbenchMachineDocks::WorkbenchMachineDocks(QMainWindow* window)
     : QObject(window),
+      requests_(new MachineRequests(this)),
       listing_(new DebuggerListingModel(this)),
       listingView_(new QTableView),
       registerEdits_(new RegisterEdits(nullptr, 2)),
@@ -83,10 +85,7 @@ void WorkbenchMachineDocks::SetUpListing() {
     listingView_->setShowGrid(false);
     listingView_->setWordWrap(false);
     EditWordsInPlace(*listingView_, new ListingDelegate(CellCheck(state_), listingView_));
-    connect(listing_, &DebuggerListingModel::wordEdited, this, &WorkbenchMachineDocks::cellEdited);
-    connect(listingView_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        emit breakpointToggled(static_cast<std::uint8_t>(index.row()));
-    });
+    SendListingRequests(*listingView_, *requests_);
     connect(listingView_, &QWidget::customContextMenuRequested, this, &WorkbenchMachineDocks::OfferCellMenu);
 }
 
@@ -95,9 +94,7 @@ void WorkbenchMachineDocks::OfferCellMenu(const QPoint& position) {
     if (!index.isValid()) return;
     const auto cell = static_cast<std::uint8_t>(index.row());
     listingView_->selectRow(index.row());
-    ShowCellMenu(
-        *listingView_, position, cell, watchpoints_.test(cell),
-        [this, cell] { emit watchpointToggled(cell); }, [this, cell] { emit backToWriteRequested(cell); });
+    ShowCellMenu(*listingView_, position, cell, watchpoints_.test(cell), *requests_);
 }
 
 // The registers: the fields to edit each in place, then their lines as the
@@ -108,7 +105,7 @@ QWidget* WorkbenchMachineDocks::RegistersPane() {
     pane->setObjectName(QStringLiteral("WorkbenchRegisters"));
     auto* column = new QVBoxLayout(pane);
     column->addWidget(registerEdits_);
-    connect(registerEdits_, &RegisterEdits::registerEdited, this, &WorkbenchMachineDocks::registerEdited);
+    connect(registerEdits_, &RegisterEdits::registerEdited, requests_, &MachineRequests::registerEdited);
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setStyleHint(QFont::Monospace);
     const QFontMetrics metrics(mono);

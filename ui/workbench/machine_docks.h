@@ -23,6 +23,7 @@ class QTableWidget;
 namespace vorn {
 
 class DebuggerListingModel;
+class MachineRequests;
 class RegisterEdits;
 
 // The labels of a program's source that name a cell holding a word of the
@@ -52,12 +53,8 @@ public:
     QTableWidget* WatchTable() const { return watch_; }
     QTableView* ListingView() const { return listingView_; }
 
-signals:
-    void breakpointToggled(std::uint8_t cell);
-    void watchpointToggled(std::uint8_t cell);
-    void backToWriteRequested(std::uint8_t cell);
-    void cellEdited(std::uint8_t cell, std::uint16_t word);
-    void registerEdited(RegisterName name, std::uint16_t value);
+    // What the user asks for in the listing and the registers.
+    MachineRequests* Requests() const { return requests_; }
 
 private:
     void SetUpListing();
@@ -70,6 +67,7 @@ private:
     QDockWidget* listingDock_;
     QDockWidget* registersDock_;
     QDockWidget* watchDock_;
+    MachineRequests* requests_;
     DebuggerListingModel* listing_;
     QTableView* listingView_;
     RegisterEdits* registerEdits_;

@@ -27,12 +27,12 @@
 #include "core/asm/source_messages.h"
 #include "core/emulator/run_stop_text.h"
 #include "core/text/command_text.h"
-#include "core/text/debugging_text.h"
 #include "core/text/window_text.h"
 #include "core/text/workbench_text.h"
 #include "ui/core_text.h"
 #include "ui/emulator_events.h"
 #include "ui/file_dialog_look.h"
+#include "ui/machine_requests.h"
 #include "ui/message_boxes.h"
 #include "ui/scroll_bar_names.h"
 #include "ui/workbench/find_replace_bar.h"
@@ -130,28 +130,16 @@ void WorkbenchWindow::SetUpEditor() {
     });
     connect(editor_->document(), &QTextDocument::modificationChanged, this, &WorkbenchWindow::UpdateCaption);
     connect(editor_, &SourceEditor::breakpointLineClicked, this, [this](int line) {
-        if (const auto cell = CellOfLine(line)) commands_.toggleBreakpoint(*cell);
+        if (const auto cell = CellOfLine(line)) emit Requests()->breakpointToggled(*cell);
     });
-    ConnectDocks();
 }
 
-// What the docks ask for goes to the main window's commands, as the
-// debugger window's requests do.
-void WorkbenchWindow::ConnectDocks() {
-    connect(docks_, &WorkbenchMachineDocks::breakpointToggled, this,
-            [this](std::uint8_t cell) { commands_.toggleBreakpoint(cell); });
-    connect(docks_, &WorkbenchMachineDocks::watchpointToggled, this,
-            [this](std::uint8_t cell) { commands_.toggleWatchpoint(cell); });
-    connect(docks_, &WorkbenchMachineDocks::backToWriteRequested, this, &WorkbenchWindow::BackToWrite);
-    connect(docks_, &WorkbenchMachineDocks::cellEdited, this,
-            [this](std::uint8_t cell, std::uint16_t word) { commands_.editCell(cell, word); });
-    connect(docks_, &WorkbenchMachineDocks::registerEdited, this,
-            [this](RegisterName name, std::uint16_t value) { commands_.editRegister(name, value); });
+MachineRequests* WorkbenchWindow::Requests() const {
+    return docks_->Requests();
 }
 
-// When no instruction in the history wrote the cell, the status line says so.
-void WorkbenchWindow::BackToWrite(std::uint8_t cell) {
-    if (!commands_.backToWrite(cell)) ShowStatus(*stopStatus_, CoreText(NoCellWriterText(cell)));
+void WorkbenchWindow::ShowRefusal(const std::string& text) {
+    ShowStatus(*stopStatus_, CoreText(text));
 }
 
 void WorkbenchWindow::SetUpMessages() {
@@ -583,7 +571,7 @@ void WorkbenchWindow::UpdateBreakpointLines(const Emulator& emulator) {
 }
 
 void WorkbenchWindow::ToggleBreakpointAtCursor() {
-    if (const auto cell = CellOfLine(editor_->CursorLine())) commands_.toggleBreakpoint(*cell);
+    if (const auto cell = CellOfLine(editor_->CursorLine())) emit Requests()->breakpointToggled(*cell);
 }
 
 void WorkbenchWindow::RunToCursor() {

@@ -27,19 +27,14 @@ class SourceEditor;
 class SourceHighlighter;
 class WorkbenchMachineDocks;
 class EmulatorEvents;
+class MachineRequests;
 
 // What the workbench asks of the program: the main window's own commands, so
 // that a key here does exactly what its menu entry does there.
 struct WorkbenchCommands {
     std::function<AssembleAndLoadOutcome(const std::string& source)> assembleAndLoad;
     std::function<void()> step, stepBack, run, animate, stop;
-    std::function<void(std::uint8_t cell)> runTo, toggleBreakpoint, toggleWatchpoint;
-    // Hand edits, which step back undoes.
-    std::function<void(std::uint8_t cell, std::uint16_t word)> editCell;
-    std::function<void(RegisterName name, std::uint16_t value)> editRegister;
-    // Back to just before the last write of the cell; false when no
-    // instruction in the history wrote it, and nothing changed.
-    std::function<bool(std::uint8_t cell)> backToWrite;
+    std::function<void(std::uint8_t cell)> runTo;
 };
 
 // The workbench: one resizable window to write, assemble, run and debug a
@@ -69,6 +64,12 @@ public:
     void Follow(const EmulatorEvents& events);
     // The program commands are on once a program is loaded.
     void SetProgramLoaded(bool loaded);
+
+    // What the user asks for in the docks, the margin and the menus:
+    // breakpoints, watchpoints, hand edits, the way back to a writer.
+    MachineRequests* Requests() const;
+    // Says in the status line why a request changed nothing.
+    void ShowRefusal(const std::string& text);
 
     SourceEditor* Editor() const { return editor_; }
     const QString& FileName() const { return fileName_; }
@@ -116,8 +117,6 @@ private:
     void ToggleBreakpointAtCursor();
     void RunToCursor();
     void UpdateBreakpointLines(const Emulator& emulator);
-    void ConnectDocks();
-    void BackToWrite(std::uint8_t cell);
     void BringSakIntoView(std::uint8_t sak);
     void UsePaletteColours();
     void DropRecovery();
