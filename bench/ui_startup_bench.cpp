@@ -1,10 +1,17 @@
 // Start-up of the windowed program up to its shown main window, measured side
-// by side with the start-up of an empty Qt window (the target: at most 1.5
-// times as long). Each iteration starts this
-// executable anew as a child process (so that process start, library loading
-// and the application object count too); the child reports on a pipe when its
-// window is shown, and the time to that report is the iteration's time.
-// Offscreen unless QT_QPA_PLATFORM says otherwise.
+// by side with the start-up of an empty Qt window. The target: at most 1.5
+// times as long as the empty window, on the X server (QT_QPA_PLATFORM=xcb,
+// under Xvfb) as offscreen. Each iteration starts this executable anew as a
+// child process (so that process start, library loading and the application
+// object count too); the child starts the program as ui/main.cpp does and
+// reports on a pipe when its window is shown, and the time to that report is
+// the iteration's time. Offscreen unless QT_QPA_PLATFORM says otherwise.
+//
+// The first text of any Qt program waits for the desktop's font configuration
+// and its first font, which an empty window never loads: the window with one
+// line of text shows that floor. Offscreen, where the empty window does little
+// besides loading the libraries, the floor alone is about 1.6 times the empty
+// window; on the X server, where connecting costs both alike, it is lower.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
