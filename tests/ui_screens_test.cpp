@@ -96,12 +96,12 @@ void CheckFits(const QWidget& window, QStringList& faults) {
     FindCutControls(window, name, faults);
 }
 
-// A refusal that names a file deep in folders of long names, as a student's
-// may be.
+// A refusal that names a file deep in folders of long names, the file's own
+// name as long as the system allows.
 std::string LongPathText() {
     std::string path = "/home/student";
     for (int folder = 0; folder < 12; ++folder) path += "/лабораторная_работа_по_архитектуре";
-    return "Не удалось открыть файл «" + path + "/сумма.dat».";
+    return "Не удалось открыть файл «" + path + "/" + std::string(251, 'x') + ".dat».";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/message_boxes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QGridLayout>
@@ -25,8 +26,16 @@ constexpr std::size_t kLongestCharacter = 4;
 // What a box needs beside its text, in height: its title bar, margins and
 // buttons.
 constexpr int kBoxBesideText = 160;
+// What a box needs beside its text, in width: its icon, margins and frame.
+constexpr int kBoxBesideTextWidth = 120;
 // Room between a scrolling text and its scroll bar.
 constexpr int kTextToScrollBar = 8;
+
+// The widest a box grows, as the toolkit reckons it: the whole screen up to
+// 1024 pixels, else 480 pixels less than the screen and at most 1000.
+int WidestBox(int screenWidth) {
+    return screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+}
 
 // The box is at least as wide as its caption needs.
 void MakeRoomForCaption(QMessageBox& box) {
@@ -37,9 +46,10 @@ void MakeRoomForCaption(QMessageBox& box) {
     }
 }
 
-// A text taller than the screen is shown in a scrolling area that fits the
-// screen, with the box's other parts around it as usual.
-void ScrollTallText(QMessageBox& box) {
+// A text taller than the screen, or with a word wider than it (a long file
+// name), is shown in a scrolling area that fits the screen, with the box's
+// other parts around it as usual.
+void ScrollLargeText(QMessageBox& box) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     const QScreen* screen = box.screen();
@@ -47,8 +57,15 @@ void ScrollTallText(QMessageBox& box) {
         return;
     }
     const QSize text = label->sizeHint();
+    // The widest word, which the box cannot break: the box wraps a wide text.
+    const bool wrapped = label->wordWrap();
+    label->setWordWrap(true);
+    const int widest = label->minimumSizeHint().width();
+    const int wrappedHeight = label->heightForWidth(widest);
+    label->setWordWrap(wrapped);
     const int room = screen->availableGeometry().height() - kBoxBesideText;
-    if (text.height() <= room) {
+    const int roomWidth = WidestBox(screen->availableGeometry().width()) - kBoxBesideTextWidth;
+    if (text.height() <= room && widest <= roomWidth) {
         return;
     }
     int row = 0;
@@ -60,12 +77,18 @@ void ScrollTallText(QMessageBox& box) {
     area->setObjectName(QStringLiteral("TextArea"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(widest > roomWidth ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     area->setWidget(label);
     // Tab reaches the text, and the arrow keys, Page Up and Page Down scroll
     // it.
     area->setFocusPolicy(Qt::StrongFocus);
-    area->setFixedSize(text.width() + area->verticalScrollBar()->sizeHint().width() + kTextToScrollBar, room);
+    const int bar = area->verticalScrollBar()->sizeHint().width();
+    if (widest > roomWidth) {
+        label->setWordWrap(true);
+        area->setFixedSize(roomWidth, std::min(wrappedHeight + bar + kTextToScrollBar, room));
+    } else {
+        area->setFixedSize(text.width() + bar + kTextToScrollBar, room);
+    }
     grid->addWidget(area, row, column, rows, columns);
 }
 
@@ -73,7 +96,7 @@ QMessageBox* MakeBox(QWidget* parent, QMessageBox::Icon icon, const QString& cap
                      QMessageBox::StandardButtons buttons) {
     auto* box = new QMessageBox(icon, caption, BoxText(text), buttons, parent);
     MakeRoomForCaption(*box);
-    ScrollTallText(*box);
+    ScrollLargeText(*box);
     return box;
 }
 

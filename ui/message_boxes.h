@@ -14,7 +14,8 @@ namespace vorn {
 QString BoxText(std::string_view text);
 
 // Every box is at least as wide as its caption needs, and a text taller than
-// the screen is shown in a scrolling area within the screen.
+// the screen, or with a word wider than it, is shown in a scrolling area
+// within the screen.
 
 // Shows a message box that is modal for every window of the program and
 // returns the button that closed it.
