@@ -80,12 +80,12 @@ struct Walk {
     int checked = 0;
 };
 
-// An entry of the recent files' menu is named by the file it opens.
+// An entry of the recent files' menu is named by the file it opens, its
+// whole path (the list is the user's, whatever other runs opened).
 bool IsRecentFileEntry(QAccessibleInterface& node) {
     QAccessibleInterface* menu = node.parent();
     return node.role() == QAccessible::MenuItem && menu != nullptr && menu->object() != nullptr &&
-           menu->object()->objectName() == "RecentFilesMenu" &&
-           node.text(QAccessible::Name).endsWith(".vasm");
+           menu->object()->objectName() == "RecentFilesMenu" && node.text(QAccessible::Name).contains('/');
 }
 
 // Walks the tree under node: every visible control, and every entry of the
