@@ -3,14 +3,17 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 
+#include "core/text/accessible_text.h"
+#include "ui/core_text.h"
+
 namespace vorn {
 
 void NameScrollBars(QWidget& window) {
     for (QAbstractScrollArea* area : window.findChildren<QAbstractScrollArea*>()) {
         const QString name = area->accessibleName();
         if (name.isEmpty()) continue;
-        area->verticalScrollBar()->setAccessibleName(QStringLiteral("Прокрутка по вертикали: ") + name);
-        area->horizontalScrollBar()->setAccessibleName(QStringLiteral("Прокрутка по горизонтали: ") + name);
+        area->verticalScrollBar()->setAccessibleName(CoreText(kVerticalScrollBarName) + name);
+        area->horizontalScrollBar()->setAccessibleName(CoreText(kHorizontalScrollBarName) + name);
     }
 }
 

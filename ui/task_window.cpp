@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/text/accessible_text.h"
 #include "core/text/window_text.h"
 #include "ui/core_text.h"
 #include "ui/scroll_bar_names.h"
@@ -40,17 +41,17 @@ TaskWindow::TaskWindow(TaskWindowHooks hooks, QWidget* parent)
     statement_ = new QPlainTextEdit(this);
     statement_->setObjectName(QStringLiteral("TaskStatement"));
     statement_->setReadOnly(true);
-    statement_->setAccessibleName(QStringLiteral("Условие задачи"));
+    statement_->setAccessibleName(CoreText(kTaskStatementName));
     cases_ = new QTreeWidget(this);
     cases_->setObjectName(QStringLiteral("TaskCases"));
-    cases_->setAccessibleName(QStringLiteral("Тесты задачи"));
+    cases_->setAccessibleName(CoreText(kTaskCasesName));
     cases_->setRootIsDecorated(false);
     cases_->setHeaderLabels({CoreText(kCaseColumn), CoreText(kPointsColumn), CoreText(kResultColumn)});
     cases_->header()->setStretchLastSection(true);
     cases_->setWordWrap(true);
     check_ = new QPushButton(CoreText(kCheckButton), this);
     check_->setObjectName(QStringLiteral("CheckButton"));
-    check_->setAccessibleName(QStringLiteral("Проверить загруженную программу всеми тестами"));
+    check_->setAccessibleName(CoreText(kCheckButtonName));
     check_->setDefault(true);
     summary_ = new QLabel(CoreText(kNotCheckedYet), this);
     summary_->setObjectName(QStringLiteral("TaskSummary"));

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include "core/text/accessible_text.h"
+#include "ui/core_text.h"
+
 namespace vorn {
 namespace {
 
@@ -29,17 +32,17 @@ FindReplaceBar::FindReplaceBar(QPlainTextEdit* editor, QWidget* parent)
       caseSensitive_(new QCheckBox(QStringLiteral("С учётом регистра"), this)) {
     setObjectName(QStringLiteral("FindReplaceBar"));
     find_->setObjectName(QStringLiteral("FindText"));
-    find_->setAccessibleName(QStringLiteral("Что найти"));
+    find_->setAccessibleName(CoreText(kFindTextName));
     replace_->setObjectName(QStringLiteral("ReplaceText"));
-    replace_->setAccessibleName(QStringLiteral("Чем заменить"));
-    caseSensitive_->setAccessibleName(QStringLiteral("Искать с учётом регистра букв"));
+    replace_->setAccessibleName(CoreText(kReplaceTextName));
+    caseSensitive_->setAccessibleName(CoreText(kCaseSensitiveName));
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     auto* findLabel = new QLabel(QStringLiteral("&Найти:"), this);
     findLabel->setBuddy(find_);
-    auto* next = NewButton(QStringLiteral("Далее"), QStringLiteral("Найти следующее"), this);
-    auto* previous = NewButton(QStringLiteral("Назад"), QStringLiteral("Найти предыдущее"), this);
-    auto* close = NewButton(QStringLiteral("✕"), QStringLiteral("Закрыть поиск"), this);
+    auto* next = NewButton(QStringLiteral("Далее"), CoreText(kFindNextName), this);
+    auto* previous = NewButton(QStringLiteral("Назад"), CoreText(kFindPreviousName), this);
+    auto* close = NewButton(QStringLiteral("✕"), CoreText(kCloseFindName), this);
     close->setFlat(true);
     layout->addWidget(findLabel, 0, 0);
     layout->addWidget(find_, 0, 1);
@@ -49,8 +52,8 @@ FindReplaceBar::FindReplaceBar(QPlainTextEdit* editor, QWidget* parent)
     layout->addWidget(close, 0, 5);
     auto* replaceLabel = new QLabel(QStringLiteral("&Заменить на:"), this);
     replaceLabel->setBuddy(replace_);
-    auto* one = NewButton(QStringLiteral("Заменить"), QStringLiteral("Заменить найденное"), this);
-    auto* all = NewButton(QStringLiteral("Заменить все"), QStringLiteral("Заменить все вхождения"), this);
+    auto* one = NewButton(QStringLiteral("Заменить"), CoreText(kReplaceOneName), this);
+    auto* all = NewButton(QStringLiteral("Заменить все"), CoreText(kReplaceAllName), this);
     layout->addWidget(replaceLabel, 1, 0);
     layout->addWidget(replace_, 1, 1);
     layout->addWidget(one, 1, 2);

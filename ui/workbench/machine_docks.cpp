@@ -14,6 +14,7 @@
 
 #include "core/asm/debug_info.h"
 #include "core/asm/source_colouring.h"
+#include "core/text/accessible_text.h"
 #include "core/text/instruction_text.h"
 #include "core/text/memory_text.h"
 #include "core/text/workbench_text.h"
@@ -71,7 +72,7 @@ WorkbenchMachineDocks::WorkbenchMachineDocks(QMainWindow* window)
 // its last writer, a double-click toggles the breakpoint.
 void WorkbenchMachineDocks::SetUpListing() {
     listingView_->setObjectName(QStringLiteral("WorkbenchListing"));
-    listingView_->setAccessibleName(QStringLiteral("Листинг: ячейки памяти и строки программы"));
+    listingView_->setAccessibleName(CoreText(kWorkbenchListingName));
     listingView_->setModel(listing_);
     listingView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     listingView_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -127,7 +128,7 @@ QWidget* WorkbenchMachineDocks::RegistersPane() {
 
 void WorkbenchMachineDocks::SetUpWatch() {
     watch_->setObjectName(QStringLiteral("WorkbenchWatch"));
-    watch_->setAccessibleName(QStringLiteral("Именованные ячейки программы и их значения"));
+    watch_->setAccessibleName(CoreText(kWorkbenchWatchName));
     watch_->setHorizontalHeaderLabels({CoreText(kWatchNameColumn), CoreText(kWatchDecimalColumn),
                                        CoreText(kWatchOctalColumn), CoreText(kWatchHexColumn)});
     watch_->verticalHeader()->hide();

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/asm/source_messages.h"
+#include "core/text/accessible_text.h"
 #include "ui/core_text.h"
 
 namespace vorn {
@@ -20,7 +21,7 @@ constexpr int kMarkWidth = 14;  // breakpoints, SAK and the marks of messages
 class Margin : public QWidget {
 public:
     explicit Margin(SourceEditor* editor) : QWidget(editor), editor_(editor) {
-        setAccessibleName(QStringLiteral("Номера строк и точки останова"));
+        setAccessibleName(CoreText(kSourceMarginName));
         setCursor(Qt::PointingHandCursor);
     }
     QSize sizeHint() const override { return {editor_->MarginWidth(), 0}; }

@@ -26,6 +26,7 @@
 #include "core/asm/source_file.h"
 #include "core/asm/source_messages.h"
 #include "core/emulator/run_stop_text.h"
+#include "core/text/accessible_text.h"
 #include "core/text/command_text.h"
 #include "core/text/window_text.h"
 #include "core/text/workbench_text.h"
@@ -101,7 +102,7 @@ WorkbenchWindow::~WorkbenchWindow() = default;
 
 void WorkbenchWindow::SetUpEditor() {
     editor_->setObjectName(QStringLiteral("SourceEditor"));
-    editor_->setAccessibleName(QStringLiteral("Исходный текст программы"));
+    editor_->setAccessibleName(CoreText(kSourceEditorName));
     auto* splitter = new QSplitter(Qt::Vertical);
     auto* top = new QWidget;
     auto* layout = new QVBoxLayout(top);
@@ -113,9 +114,8 @@ void WorkbenchWindow::SetUpEditor() {
     splitter->addWidget(messages_);
     splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 1);
-    splitter->setAccessibleName(QStringLiteral("Редактор и сообщения"));
-    splitter->handle(1)->setAccessibleName(
-        QStringLiteral("Граница редактора и сообщений: перетащите, чтобы изменить их высоту"));
+    splitter->setAccessibleName(CoreText(kEditorSplitterName));
+    splitter->handle(1)->setAccessibleName(CoreText(kEditorSplitterHandleName));
     setCentralWidget(splitter);
     checkTimer_->setSingleShot(true);
     checkTimer_->setInterval(kCheckPauseMs);
@@ -144,7 +144,7 @@ void WorkbenchWindow::ShowRefusal(const std::string& text) {
 
 void WorkbenchWindow::SetUpMessages() {
     messages_->setObjectName(QStringLiteral("SourceMessages"));
-    messages_->setAccessibleName(QStringLiteral("Ошибки и предупреждения; щелчок ведёт к строке"));
+    messages_->setAccessibleName(CoreText(kSourceMessagesName));
     messages_->setWordWrap(true);
     connect(messages_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         editor_->GoTo(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
@@ -173,7 +173,7 @@ QAction* WorkbenchWindow::NewAction(const QString& text, const QKeySequence& key
 void WorkbenchWindow::SetUpMenus() {
     QToolBar* tools = addToolBar(QStringLiteral("Инструменты"));
     tools->setObjectName(QStringLiteral("WorkbenchToolBar"));
-    tools->setAccessibleName(QStringLiteral("Панель инструментов"));
+    tools->setAccessibleName(CoreText(kWorkbenchToolBarName));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     tools->setMovable(false);
     QMenu* file = SetUpFileMenu();
@@ -194,7 +194,7 @@ void WorkbenchWindow::SetUpMenus() {
     Q_UNUSED(edit);
     Q_UNUSED(program);
     // A screen reader names a menu by its title.
-    menuBar()->setAccessibleName(QStringLiteral("Меню рабочего места"));
+    menuBar()->setAccessibleName(CoreText(kWorkbenchMenuBarName));
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->setAccessibleName(menu->title().remove('&'));
 }
 
@@ -290,13 +290,12 @@ void WorkbenchWindow::SetUpStatusLine() {
     sakStatus_->setObjectName(QStringLiteral("SakStatus"));
     stopStatus_->setObjectName(QStringLiteral("StopStatus"));
     countStatus_->setObjectName(QStringLiteral("CountStatus"));
-    fileStatus_->setAccessibleName(QStringLiteral("Загруженный файл"));
-    sakStatus_->setAccessibleName(QStringLiteral("Адрес следующей команды"));
-    stopStatus_->setAccessibleName(QStringLiteral("Причина последнего останова"));
-    countStatus_->setAccessibleName(QStringLiteral("Число выполненных команд"));
-    statusBar()->setAccessibleName(QStringLiteral("Строка состояния"));
-    if (auto* grip = statusBar()->findChild<QSizeGrip*>())
-        grip->setAccessibleName(QStringLiteral("Изменить размер окна"));
+    fileStatus_->setAccessibleName(CoreText(kLoadedFileStatusName));
+    sakStatus_->setAccessibleName(CoreText(kSakStatusName));
+    stopStatus_->setAccessibleName(CoreText(kStopStatusName));
+    countStatus_->setAccessibleName(CoreText(kCountStatusName));
+    statusBar()->setAccessibleName(CoreText(kStatusLineName));
+    if (auto* grip = statusBar()->findChild<QSizeGrip*>()) grip->setAccessibleName(CoreText(kSizeGripName));
     fileStatus_->setText(CoreText(kNothingLoadedStatus));
     // The texts that change at every command take fixed room, so that a new
     // one repaints just its label and lays out nothing else.
