@@ -61,8 +61,8 @@ int RunChild(const std::string& mode, int argc, char** argv) {
         return ReportShown(window);
     }
     // As ui/main.cpp starts the program with no file to open.
-    vorn::StartReadingFontConfiguration();
     vorn::UseAvailableLocale();
+    vorn::StartReadingFontConfiguration();
     vorn::Application app(argc, argv);
     vorn::ProgramWindows windows(app);
     windows.Show();

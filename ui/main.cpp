@@ -10,8 +10,8 @@ int main(int argc, char* argv[]) {
     if (const auto status = vorn::Answer(vorn::ParseEarlyArguments(argc, argv))) {
         return *status;
     }
-    vorn::StartReadingFontConfiguration();
     vorn::UseAvailableLocale();
+    vorn::StartReadingFontConfiguration();
     vorn::Application app(argc, argv);
     const vorn::StartRequest request = vorn::ParseStartArguments(vorn::Application::arguments());
     if (const auto status = vorn::Answer(request)) {
