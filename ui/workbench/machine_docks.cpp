@@ -105,7 +105,9 @@ QWidget* WorkbenchMachineDocks::RegistersPane() {
     auto* pane = new QWidget;
     pane->setObjectName(QStringLiteral("WorkbenchRegisters"));
     auto* column = new QVBoxLayout(pane);
+    column->setSpacing(1);  // the lines stand as one block, as in the memory window
     column->addWidget(registerEdits_);
+    column->addSpacing(8);
     connect(registerEdits_, &RegisterEdits::registerEdited, requests_, &MachineRequests::registerEdited);
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setStyleHint(QFont::Monospace);
