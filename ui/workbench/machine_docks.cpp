@@ -42,6 +42,11 @@ QDockWidget* NewDock(QMainWindow* window, const QString& title, const QString& n
     return dock;
 }
 
+// A named cell as the watch list names it: MAX (41).
+QString WatchName(const std::pair<QString, std::uint8_t>& named) {
+    return named.first + QStringLiteral(" (%1)").arg(named.second);
+}
+
 QString Hex(std::uint16_t value) {
     return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
 }
@@ -100,10 +105,12 @@ void WorkbenchMachineDocks::OfferCellMenu(const QPoint& position) {
 
 // The registers: the fields to edit each in place, then their lines as the
 // memory window shows them. Each line has a fixed size, so that a new text
-// repaints just that line.
+// repaints just that line; the pane fills its own background, so that a field
+// repainted does not repaint the dock's title and frame beneath it.
 QWidget* WorkbenchMachineDocks::RegistersPane() {
     auto* pane = new QWidget;
     pane->setObjectName(QStringLiteral("WorkbenchRegisters"));
+    pane->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(pane);
     column->setSpacing(1);  // the lines stand as one block, as in the memory window
     column->addWidget(registerEdits_);
@@ -135,7 +142,10 @@ void WorkbenchMachineDocks::SetUpWatch() {
                                        CoreText(kWatchOctalColumn), CoreText(kWatchHexColumn)});
     watch_->verticalHeader()->hide();
     watch_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    watch_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The columns fit their contents once a program's names are in
+    // (UseProgram): fitting them at every new value would measure the whole
+    // list at every command, and no value is wider than its column's title.
+    watch_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
 std::vector<std::pair<QString, std::uint8_t>> NamedCells(const AssembledProgram& program,
@@ -171,8 +181,12 @@ void WorkbenchMachineDocks::UseProgram(const std::optional<AssembledProgram>& pr
                            ? std::optional<CellNames>(NamesOfCells(program->labels))
                            : std::nullopt);
     names_.clear();
+    watchShown_.clear();
     if (program) names_ = NamedCells(*program, source);
     watch_->setRowCount(static_cast<int>(names_.size()));
+    for (int row = 0; row < watch_->rowCount(); ++row)
+        watch_->setItem(row, 0, new QTableWidgetItem(WatchName(names_[static_cast<std::size_t>(row)])));
+    watch_->resizeColumnsToContents();
 }
 
 void WorkbenchMachineDocks::Show(const Emulator& emulator, const StateChanges& changes) {
@@ -202,27 +216,36 @@ void WorkbenchMachineDocks::ShowRegisterLine(std::size_t line, const QString& te
     label.setPalette(colours);
 }
 
+// Only the rows whose value or mark differ from what they show are set: the
+// texts of a row and their comparison cost more than the whole refresh.
 void WorkbenchMachineDocks::FillWatch(const Emulator& emulator, const StateChanges& changes) {
-    for (int row = 0; row < static_cast<int>(names_.size()); ++row) {
-        const auto& [name, cell] = names_[static_cast<std::size_t>(row)];
-        const std::int16_t value = emulator.State().Memory[cell];
-        const auto pattern = static_cast<std::uint16_t>(value);
-        const std::array<QString, 4> texts{name + QStringLiteral(" (%1)").arg(cell), QString::number(value),
-                                           QString::fromStdString(OctalWord(pattern)), Hex(pattern)};
-        const bool marked = changes.cells.test(cell);
-        for (int column = 0; column < 4; ++column) {
-            auto* item = watch_->item(row, column);
-            if (item == nullptr) {
-                item = new QTableWidgetItem;
-                watch_->setItem(row, column, item);
-            }
-            const QString& text = texts[static_cast<std::size_t>(column)];
-            if (item->text() != text) item->setText(text);
-            const QBrush background = marked ? QBrush(ChangeMarkColour()) : QBrush();
-            if (item->background() != background) {
-                item->setBackground(background);
-                item->setForeground(marked ? QBrush(Qt::black) : QBrush());
-            }
+    watchShown_.resize(names_.size());
+    for (std::size_t row = 0; row < names_.size(); ++row) {
+        const std::uint8_t cell = names_[row].second;
+        const WatchRow shown{emulator.State().Memory[cell], changes.cells.test(cell)};
+        if (watchShown_[row] == shown) continue;
+        watchShown_[row] = shown;
+        ShowWatchRow(static_cast<int>(row), shown);
+    }
+}
+
+void WorkbenchMachineDocks::ShowWatchRow(int row, const WatchRow& shown) {
+    const auto pattern = static_cast<std::uint16_t>(shown.value);
+    const std::array<QString, 4> texts{WatchName(names_[static_cast<std::size_t>(row)]),
+                                       QString::number(shown.value),
+                                       QString::fromStdString(OctalWord(pattern)), Hex(pattern)};
+    for (int column = 0; column < 4; ++column) {
+        auto* item = watch_->item(row, column);
+        if (item == nullptr) {
+            item = new QTableWidgetItem;
+            watch_->setItem(row, column, item);
+        }
+        const QString& text = texts[static_cast<std::size_t>(column)];
+        if (item->text() != text) item->setText(text);
+        const QBrush background = shown.marked ? QBrush(ChangeMarkColour()) : QBrush();
+        if (item->background() != background) {
+            item->setBackground(background);
+            item->setForeground(shown.marked ? QBrush(Qt::black) : QBrush());
         }
     }
 }

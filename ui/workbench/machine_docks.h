@@ -62,7 +62,15 @@ private:
     QWidget* RegistersPane();
     void OfferCellMenu(const QPoint& position);
     void ShowRegisterLine(std::size_t line, const QString& text, bool marked);
+    // What a row of the watch list shows: its cell's value, and whether the
+    // last command changed it.
+    struct WatchRow {
+        std::int16_t value = 0;
+        bool marked = false;
+        bool operator==(const WatchRow&) const = default;
+    };
     void FillWatch(const Emulator& emulator, const StateChanges& changes);
+    void ShowWatchRow(int row, const WatchRow& shown);
 
     QDockWidget* listingDock_;
     QDockWidget* registersDock_;
@@ -78,6 +86,7 @@ private:
     std::bitset<kMemoryCells> watchpoints_;
     // The named cells: a name and its cell, in the order of the source.
     std::vector<std::pair<QString, std::uint8_t>> names_;
+    std::vector<std::optional<WatchRow>> watchShown_;  // none: not shown yet
 };
 
 }  // namespace vorn
