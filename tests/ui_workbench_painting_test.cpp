@@ -10,12 +10,14 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextBlock>
 #include <QtTest>
 
 #include "tests/support/painted_as_new.h"
 #include "tests/support/sample_source.h"
 #include "tests/support/session_test.h"
 #include "ui/application.h"
+#include "ui/workbench/source_editor.h"
 #include "ui/workbench/workbench_window.h"
 
 namespace {
@@ -74,6 +76,43 @@ private slots:
         dark.setColor(QPalette::Highlight, QColor(0x2F, 0x65, 0xCA));
         listing->setPalette(dark);
         PaintsAsTheToolkit(*listing, "a dark palette");
+    }
+
+    // SAK's line shaded by the editor looks as a selection of the whole width
+    // does, which the text control draws: with the cursor on another line and
+    // on SAK's, under a light and a dark palette.
+    void sakLinePaintsAsAWholeLineSelection() {
+        vorn::WorkbenchWindow* w = Loaded();
+        Step(w);
+        vorn::SourceEditor* editor = w->Editor();
+        const std::optional<int> sak = editor->ExecutionLine();
+        QVERIFY(sak.has_value());
+        for (const bool dark : {false, true}) {
+            if (dark) {
+                QPalette colours = w->palette();
+                colours.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+                colours.setColor(QPalette::Text, QColor(0xE6, 0xE6, 0xE6));
+                w->setPalette(colours);
+            }
+            for (const int cursorLine : {1, *sak}) {
+                editor->GoTo(cursorLine, 3);
+                const QImage painted = editor->viewport()->grab().toImage();
+                QList<QTextEdit::ExtraSelection> selections = editor->extraSelections();
+                QTextEdit::ExtraSelection shade;
+                shade.format.setBackground(editor->ExecutionLineColour());
+                shade.format.setProperty(QTextFormat::FullWidthSelection, true);
+                shade.cursor = QTextCursor(editor->document()->findBlockByNumber(*sak - 1));
+                selections.append(shade);
+                editor->SetExecutionLine(std::nullopt);
+                const QList<QTextEdit::ExtraSelection> own = editor->extraSelections();
+                editor->setExtraSelections(selections);
+                const QImage expected = editor->viewport()->grab().toImage();
+                editor->setExtraSelections(own);
+                editor->SetExecutionLine(sak);
+                QVERIFY2(painted == expected,
+                         qPrintable(QString("dark %1, cursor on line %2").arg(dark).arg(cursorLine)));
+            }
+        }
     }
 
     void everyStepLeavesTheWorkbenchPaintedAsNew() {

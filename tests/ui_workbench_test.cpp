@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(Editor(w)->palette().color(QPalette::Base).lightness() < 128, dark);
 
         const QPalette colours = Editor(w)->palette();
-        std::vector<QColor> backgrounds{colours.color(QPalette::Base)};
+        std::vector<QColor> backgrounds{colours.color(QPalette::Base), Editor(w)->ExecutionLineColour()};
         for (const QTextEdit::ExtraSelection& selection : Editor(w)->extraSelections()) {
             if (selection.format.hasProperty(QTextFormat::BackgroundBrush))
                 backgrounds.push_back(selection.format.background().color());

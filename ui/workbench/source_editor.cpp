@@ -1,7 +1,9 @@
 #include "ui/workbench/source_editor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QToolTip>
@@ -79,12 +81,18 @@ void SourceEditor::SetMarks(std::vector<SourceMark> marks) {
     margin_->update();
 }
 
+// SAK's line is shaded by the editor's own painting, not by an extra
+// selection: a new set of selections makes the text control measure and
+// repaint every one of them, and draws the shaded lines' text twice, through
+// a clip path. Only the two lines repaint.
 void SourceEditor::SetExecutionLine(std::optional<int> line) {
     if (line == executionLine_) return;
-    if (executionLine_) UpdateMarginLine(*executionLine_);
+    const std::optional<int> old = executionLine_;
     executionLine_ = line;
-    UpdateSelections();
-    if (line) UpdateMarginLine(*line);
+    const int cursorLine = CursorLine();
+    if (old == cursorLine || line == cursorLine) UpdateSelections();
+    for (const std::optional<int>& changed : {old, line})
+        if (changed) UpdateLine(*changed);
     if (line) {
         // Without wrapping the scroll bar counts lines: a line out of view
         // comes to the middle without moving the cursor.
@@ -93,6 +101,10 @@ void SourceEditor::SetExecutionLine(std::optional<int> line) {
         if (*line - 1 < bar->value() || *line > bar->value() + visible)
             bar->setValue(*line - 1 - visible / 2);
     }
+}
+
+QColor SourceEditor::ExecutionLineColour() const {
+    return ColoursFor(dark_).executionLine;
 }
 
 void SourceEditor::SetBreakpointLines(std::set<int> lines) {
@@ -107,12 +119,55 @@ void SourceEditor::SetWatchLines(std::set<int> lines) {
     margin_->update();
 }
 
+// A line (1-based) in the viewport's coordinates, the whole width of the
+// viewport; empty when it is not in the document.
+QRect SourceEditor::LineBox(int line) const {
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    if (!block.isValid() || !block.isVisible()) return {};
+    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+    return {0, qFloor(box.top()), viewport()->width(), qCeil(box.height()) + 1};
+}
+
 // Repaints the margin beside one line (1-based), when it is in view.
 void SourceEditor::UpdateMarginLine(int line) {
-    const QTextBlock block = document()->findBlockByNumber(line - 1);
-    if (!block.isValid() || !block.isVisible()) return;
-    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
-    margin_->update(0, qFloor(box.top()), margin_->width(), qCeil(box.height()) + 1);
+    const QRect box = LineBox(line);
+    if (!box.isEmpty()) margin_->update(0, box.top(), margin_->width(), box.height());
+}
+
+// Repaints a line (1-based) and the margin beside it.
+void SourceEditor::UpdateLine(int line) {
+    const QRect box = LineBox(line);
+    if (box.isEmpty()) return;
+    viewport()->update(box);
+    margin_->update(0, box.top(), margin_->width(), box.height());
+}
+
+// SAK's line lies beneath the text as a selection of the whole width would:
+// from the line's start to the right margin that the editor keeps clean and
+// down to the block's foot, filled as the text layout fills a selection.
+void SourceEditor::paintEvent(QPaintEvent* event) {
+    const QTextBlock block =
+        executionLine_ ? document()->findBlockByNumber(*executionLine_ - 1) : QTextBlock();
+    if (block.isValid() && block.isVisible() && block.layout()->lineCount() > 0) {
+        const QPointF offset = contentOffset();
+        const QRectF box = blockBoundingGeometry(block).translated(offset);
+        const qreal widest = document()->documentLayout()->documentSize().width();
+        const int right = qFloor(offset.x() + std::max<qreal>(viewport()->width(), widest) -
+                                 document()->documentMargin() + cursorWidth());
+        QRectF band = block.layout()->lineAt(0).rect().translated(box.topLeft());
+        band.setRight(right + 1);
+        band.setBottom(box.bottom());
+        QRect clip = event->rect();
+        clip.setRight(std::min(clip.right(), right));
+        QPainterPath shade;
+        shade.addRect(band);
+        QPainter painter(viewport());
+        painter.setClipRect(clip);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ColoursFor(dark_).executionLine);
+        painter.drawPath(shade);
+    }
+    QPlainTextEdit::paintEvent(event);
 }
 
 void SourceEditor::GoTo(int line, int column) {
@@ -166,6 +221,7 @@ void SourceEditor::UncommentLines() {
 void SourceEditor::UseDarkColours(bool dark) {
     dark_ = dark;
     UpdateSelections();
+    viewport()->update();
     margin_->update();
 }
 
@@ -254,11 +310,8 @@ void SourceEditor::UpdateSelections() {
         selection.cursor = QTextCursor(block);
         selections.append(selection);
     };
-    wholeLine(textCursor().block(), colours.currentLine);
-    if (executionLine_) {
-        const QTextBlock block = document()->findBlockByNumber(*executionLine_ - 1);
-        if (block.isValid()) wholeLine(block, colours.executionLine);
-    }
+    // On SAK's line SAK's shade stands (paintEvent).
+    if (executionLine_ != CursorLine()) wholeLine(textCursor().block(), colours.currentLine);
     for (const SourceMark& mark : marks_) {
         const QTextBlock block = document()->findBlockByNumber(mark.line - 1);
         if (!block.isValid()) continue;

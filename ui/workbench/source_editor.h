@@ -34,6 +34,8 @@ public:
     // The line (1-based) of the instruction at SAK, or none.
     void SetExecutionLine(std::optional<int> line);
     std::optional<int> ExecutionLine() const { return executionLine_; }
+    // The shade of SAK's line under the palette in use.
+    QColor ExecutionLineColour() const;
     void SetBreakpointLines(std::set<int> lines);
     const std::set<int>& BreakpointLines() const { return breakpointLines_; }
     // The lines (1-based) of cells whose writes stop a run.
@@ -63,11 +65,14 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void UpdateMarginWidth();
     void UpdateMargin(const QRect& rect, int dy);
+    QRect LineBox(int line) const;
     void UpdateMarginLine(int line);
+    void UpdateLine(int line);
     void UpdateSelections();
     const SourceMark* MarkAt(const QPoint& position) const;
     template <typename Change>
