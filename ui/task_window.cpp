@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/text/accessible_text.h"
+#include "core/text/message_text.h"
 #include "core/text/window_text.h"
 #include "ui/core_text.h"
 #include "ui/scroll_bar_names.h"
@@ -106,7 +107,7 @@ void TaskWindow::ShowResult() {
         const CaseResult& r = result_->cases[static_cast<std::size_t>(i)];
         passed += r.passed ? 1 : 0;
         QTreeWidgetItem* item = cases_->topLevelItem(i);
-        item->setText(kPoints, QStringLiteral("%1 из %2").arg(r.points).arg(c.points));
+        item->setText(kPoints, CoreText(PointsText(r.points, c.points)));
         const QString message = r.passed ? CoreText(kCasePassed) : CoreText(StudentMessage(c, r));
         item->setText(kResult, message);
         item->setToolTip(kResult, message);

@@ -1,13 +1,10 @@
 #include "core/task/task_report.h"
 
+#include "core/text/message_text.h"
 #include "core/text/name_text.h"
 
 namespace vorn {
 namespace {
-
-std::string PointsText(int points, int of) {
-    return std::to_string(points) + " из " + std::to_string(of);
-}
 
 // A text on one line of a report: line breaks and TABs become blanks.
 std::string OneLine(const std::string& text) {

@@ -4,6 +4,10 @@
 
 namespace vorn {
 
+std::string PointsText(int points, int of) {
+    return std::to_string(points) + " из " + std::to_string(of);
+}
+
 std::string JoinMessageLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {

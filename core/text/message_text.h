@@ -57,4 +57,8 @@ std::string UnresolvedArgumentText(std::string_view command, std::string_view ar
 // the instructions the history holds.
 std::string StepBackRefusedText(std::uint64_t requested, std::uint64_t depth);
 
+// The points of a task's case or of a whole submission, as the task window
+// and the reports of vorn-cli check give them: "P из M".
+std::string PointsText(int points, int of);
+
 }  // namespace vorn

@@ -32,8 +32,8 @@ std::string ReplaceTestFileQuestion(std::string_view testFile) {
 }
 
 std::string TaskSummaryText(int points, int maxPoints, std::size_t passed, std::size_t cases) {
-    return "Баллы: " + std::to_string(points) + " из " + std::to_string(maxPoints) + "; пройдено тестов " +
-           std::to_string(passed) + " из " + std::to_string(cases);
+    return "Баллы: " + PointsText(points, maxPoints) + "; пройдено тестов " + std::to_string(passed) +
+           " из " + std::to_string(cases);
 }
 
 }  // namespace vorn
