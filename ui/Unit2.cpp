@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
+#include <QScrollBar>
 #include <QtMath>
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "ui/change_mark.h"
 #include "ui/emulator_events.h"
 #include "ui/form_look.h"
+#include "ui/kept_paintings.h"
 #include "ui/memory_grid_model.h"
 #include "ui_Unit2.h"
 
@@ -43,6 +45,10 @@ TForm2::TForm2(QWidget* parent)
     registerLabels_ = {ui->Label10, ui->Label18, ui->Label11, ui->Label12, ui->Label13,
                        ui->Label14, ui->Label15, ui->Label16, ui->Label17};
     SetUpRegisterMarks();
+    for (QLabel* label : registerLabels_) {
+        KeepLabelPaintings(*label);
+    }
+    KeepScrollBarPaintings(*ui->StringGrid2->verticalScrollBar());
     FormCreate();
 }
 

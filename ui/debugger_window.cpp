@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QtMath>
 
@@ -17,6 +18,7 @@
 #include "ui/debugger_listing_model.h"
 #include "ui/emulator_events.h"
 #include "ui/form_look.h"
+#include "ui/kept_paintings.h"
 #include "ui/listing_editing.h"
 #include "ui/machine_requests.h"
 #include "ui/program_animation.h"
@@ -103,6 +105,10 @@ void DebuggerWindow::SetUpListing() {
     ui->ExplanationLabel->setFixedSize(textWidth, kExplanationLines * lineHeight);
     ui->RunStopLabel->setFixedSize(textWidth, lineHeight);
     ui->StatisticsLabel->setFixedSize(textWidth, lineHeight);
+    for (QLabel* line : {ui->ExplanationLabel, ui->RunStopLabel, ui->StatisticsLabel}) {
+        KeepLabelPaintings(*line);
+    }
+    KeepScrollBarPaintings(*ui->ListingGrid->verticalScrollBar());
 }
 
 // F2 edits the word or the instruction of the row in place, checked against

@@ -1,7 +1,9 @@
 #include "ui/hand_edit_delegate.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolTip>
 
 namespace vorn {
@@ -21,6 +23,41 @@ bool ShowInputError(QLineEdit& field, const HandInput& input) {
 
 HandEditDelegate::HandEditDelegate(Check check, QObject* parent)
     : QStyledItemDelegate(parent), check_(std::move(check)) {}
+
+void HandEditDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    QStyleOptionViewItem look = option;
+    initStyleOption(&look, index);
+    const QBrush background = look.backgroundBrush;
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    // Only the plain looks are kept: a cell with the focus (whose frame may
+    // reach beyond the cell), an icon, a check box or a patterned background
+    // paints itself.
+    if (view == nullptr || (look.state & QStyle::State_HasFocus) || !look.icon.isNull() ||
+        (look.features & QStyleOptionViewItem::HasCheckIndicator) ||
+        (background.style() != Qt::NoBrush && background.style() != Qt::SolidPattern)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QPalette::ColorGroup group = look.palette.currentColorGroup();
+    const QPalette& colours = look.palette;
+    KeptCellPaintings::Key key{
+        look.text,
+        {},
+        {colours.color(group, QPalette::Text).rgba(), colours.color(group, QPalette::Base).rgba(),
+         colours.color(group, QPalette::Highlight).rgba(),
+         colours.color(group, QPalette::HighlightedText).rgba(), background.color().rgba(),
+         colours.color(group, QPalette::Window).rgba()},
+        {int(look.state), int(look.features), int(look.displayAlignment) | background.style() << 16,
+         int(look.textElideMode)},
+        look.font};
+    const QWidget* viewport = view->viewport();
+    QStyleOptionViewItem atOrigin = option;
+    atOrigin.rect.moveTopLeft(QPoint(0, 0));
+    kept_.PaintCell(*painter, option.rect, std::move(key),
+                    viewport->palette().color(viewport->backgroundRole()),
+                    [&](QPainter& into) { QStyledItemDelegate::paint(&into, atOrigin, index); });
+}
 
 QWidget* HandEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {

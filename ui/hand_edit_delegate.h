@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/emulator/hand_input.h"
+#include "ui/kept_cell_paintings.h"
 
 class QLineEdit;
 
@@ -18,13 +19,18 @@ bool ShowInputError(QLineEdit& field, const HandInput& input);
 // finds a value, else the error stands at the editor, its cursor where the
 // fault is, and the editing goes on; Escape or leaving the editor with an
 // error drops the edit. The value goes to the model as an unsigned 16-bit
-// pattern in the edit role.
+// pattern in the edit role. Cells paint as the stock delegate paints them,
+// from the kept paintings of their looks.
 class HandEditDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using Check = std::function<HandInput(const QModelIndex& index, const QString& text)>;
 
     HandEditDelegate(Check check, QObject* parent);
+
+    // The stock painting, kept for each cell's look.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -38,6 +44,7 @@ private:
     bool ShowsError(QWidget* editor) const;
 
     Check check_;
+    mutable KeptCellPaintings kept_;
 };
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "ui/memory_grid_delegate.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
@@ -18,24 +19,45 @@ void MemoryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                                const QModelIndex& index) const {
     const QPalette::ColorGroup group =
         (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-    // The cell's own lines: one pixel at its right and at its bottom.
-    const QRect& cell = option.rect;
-    const QColor line = option.palette.color(group, QPalette::Mid);
-    painter->fillRect(cell.right(), cell.top(), 1, cell.height(), line);
-    painter->fillRect(cell.left(), cell.bottom(), cell.width() - 1, 1, line);
-    const QRect inner = cell.adjusted(0, 0, -1, -1);
     const bool selected = option.state & QStyle::State_Selected;
     // A marked cell lies on its mark colour; a selected one keeps the
     // highlight and shows its mark in the colour of its text.
     const QVariant mark = index.data(Qt::BackgroundRole);
-    if (selected) {
-        painter->fillRect(inner, option.palette.brush(group, QPalette::Highlight));
-    } else if (mark.isValid()) {
-        painter->fillRect(inner, mark.value<QBrush>());
+    const QBrush fill = selected         ? option.palette.brush(group, QPalette::Highlight)
+                        : mark.isValid() ? mark.value<QBrush>()
+                                         : QBrush();
+    const QColor line = option.palette.color(group, QPalette::Mid);
+    const QColor text = TextColour(option, group, index, selected, mark);
+    const QString shown = index.data(Qt::DisplayRole).toString();
+    const int textHeight = option.fontMetrics.height();
+    const QSize size = option.rect.size();
+    const auto paintCell = [&](QPainter& into) {
+        // The cell's own lines: one pixel at its right and at its bottom.
+        into.fillRect(size.width() - 1, 0, 1, size.height(), line);
+        into.fillRect(0, size.height() - 1, size.width() - 1, 1, line);
+        const QRect inner(0, 0, size.width() - 1, size.height() - 1);
+        if (fill.style() != Qt::NoBrush) into.fillRect(inner, fill);
+        into.setPen(text);
+        DrawText(&into, inner, textHeight, LaidOut(shown, option.font));
+    };
+    if (fill.style() != Qt::NoBrush && fill.style() != Qt::SolidPattern) {
+        painter->save();
+        painter->translate(option.rect.topLeft());
+        paintCell(*painter);
+        painter->restore();
+        return;
     }
-    painter->setPen(TextColour(option, group, index, selected, mark));
-    DrawText(painter, inner, option.fontMetrics.height(),
-             LaidOut(index.data(Qt::DisplayRole).toString(), option.font));
+    KeptCellPaintings::Key key{
+        shown, {}, {line.rgba(), text.rgba(), fill.color().rgba()}, {fill.style()}, option.font};
+    kept_.PaintCell(*painter, option.rect, std::move(key), Underlay(option), paintCell);
+}
+
+// The colour that the view shows under its cells.
+QColor MemoryGridDelegate::Underlay(const QStyleOptionViewItem& option) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const QWidget* viewport = view != nullptr ? view->viewport() : option.widget;
+    return viewport != nullptr ? viewport->palette().color(viewport->backgroundRole())
+                               : option.palette.color(QPalette::Base);
 }
 
 QColor MemoryGridDelegate::TextColour(const QStyleOptionViewItem& option, QPalette::ColorGroup group,

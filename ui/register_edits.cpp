@@ -8,6 +8,7 @@
 #include "core/text/debugging_text.h"
 #include "ui/change_mark.h"
 #include "ui/hand_edit_delegate.h"
+#include "ui/kept_paintings.h"
 
 namespace vorn {
 RegisterEdits::RegisterEdits(QWidget* parent, int columns) : QWidget(parent) {
@@ -26,6 +27,7 @@ RegisterEdits::RegisterEdits(QWidget* parent, int columns) : QWidget(parent) {
         grid->addWidget(label, index / columns, 2 * (index % columns));
         grid->addWidget(edit, index / columns, 2 * (index % columns) + 1);
         edits_[static_cast<std::size_t>(index)] = edit;
+        KeepFieldPaintings(*edit);
         connect(edit, &QLineEdit::returnPressed, this, [this, n = info.name] { Take(n); });
         connect(edit, &QLineEdit::editingFinished, this, [this, n = info.name] {
             if (!edits_[static_cast<std::size_t>(n)]->hasFocus()) ShowValue(n);

@@ -1,0 +1,182 @@
+// Widgets painted from kept paintings against twins that paint themselves:
+// through states that come and go again (texts, marks, a disabled widget, a
+// new size, positions of a scroll bar, the looks of a grid's cells), each
+// kept widget shows on the screen exactly what its twin shows. A state that
+// a kept painting's key forgets shows the painting of another.
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QtTest>
+
+#include <functional>
+
+#include "tests/support/waits.h"
+#include "ui/application.h"
+#include "ui/change_mark.h"
+#include "ui/hand_edit_delegate.h"
+#include "ui/kept_paintings.h"
+
+namespace {
+
+// The widget's pixels as the screen shows them.
+QImage OnScreen(QWidget& widget) {
+    QWidget* window = widget.window();
+    const QRect place(widget.mapTo(window, QPoint(0, 0)), widget.size());
+    return window->screen()
+        ->grabWindow(window->winId())
+        .toImage()
+        .copy(place)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Counts the paintings of the widgets it watches.
+class PaintCount : public QObject {
+public:
+    int paintings = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paintings;
+        return false;
+    }
+};
+
+// Waits until the widget has been painted anew, and with it everything else
+// of its window that was to be.
+bool PaintedAnew(QWidget& widget) {
+    PaintCount count;
+    widget.installEventFilter(&count);
+    return vorn::test_support::WaitUntil([&] { return count.paintings > 0; });
+}
+
+// A label, a field and a scroll bar each beside its twin, in one window.
+struct Twins {
+    QWidget window;
+    QLabel label{&window};
+    QLabel labelTwin{&window};
+    QLineEdit field{&window};
+    QLineEdit fieldTwin{&window};
+    QScrollBar bar{Qt::Vertical, &window};
+    QScrollBar barTwin{Qt::Vertical, &window};
+
+    Twins() {
+        window.resize(400, 260);
+        label.setGeometry(10, 10, 300, 16);
+        labelTwin.setGeometry(10, 30, 300, 16);
+        field.setGeometry(10, 60, 120, 24);
+        fieldTwin.setGeometry(140, 60, 120, 24);
+        bar.setGeometry(300, 60, 17, 180);
+        barTwin.setGeometry(330, 60, 17, 180);
+        for (QScrollBar* each : {&bar, &barTwin}) each->setRange(0, 240);
+        // Neither twin takes the focus, which one of them would show alone.
+        for (QLineEdit* each : {&field, &fieldTwin}) each->setFocusPolicy(Qt::NoFocus);
+        for (QLabel* each : {&label, &labelTwin}) {
+            QPalette palette = each->palette();
+            palette.setColor(QPalette::Window, vorn::ChangeMarkColour());
+            each->setPalette(palette);
+        }
+        vorn::KeepLabelPaintings(label);
+        vorn::KeepFieldPaintings(field);
+        vorn::KeepScrollBarPaintings(bar);
+    }
+};
+
+}  // namespace
+
+class UiKeptPaintingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keptWidgetsShowWhatTheirTwinsPaint() {
+        Twins twins;
+        twins.window.show();
+        QVERIFY(vorn::test_support::WaitForExposed(&twins.window));
+        struct State {
+            const char* text;
+            bool marked;
+            bool enabled;
+            int width;
+            int position;
+        };
+        const State states[] = {
+            {"RA(10)=248;  RA(16)=F8;  RA(2)=11111000", false, true, 300, 0},
+            {"R1(10)=-971; R1(16)=FC35", true, true, 300, 120},
+            {"RA(10)=248;  RA(16)=F8;  RA(2)=11111000", true, true, 300, 240},
+            {"RA(10)=248;  RA(16)=F8;  RA(2)=11111000", false, true, 300, 120},
+            {"R1(10)=-971; R1(16)=FC35", true, false, 300, 0},
+            {"R1(10)=-971; R1(16)=FC35", true, true, 200, 0},
+            {"RA(10)=248;  RA(16)=F8;  RA(2)=11111000", false, true, 300, 240},
+        };
+        for (const State& state : states) {
+            const QString text = QString::fromLatin1(state.text);
+            for (QLabel* label : {&twins.label, &twins.labelTwin}) {
+                label->setText(text);
+                label->setAutoFillBackground(state.marked);
+                label->setEnabled(state.enabled);
+                label->resize(state.width, label->height());
+                label->update();
+            }
+            for (QLineEdit* field : {&twins.field, &twins.fieldTwin}) {
+                field->setText(text.left(state.width / 20));
+                field->setEnabled(state.enabled);
+                field->update();
+            }
+            for (QScrollBar* bar : {&twins.bar, &twins.barTwin}) {
+                bar->setValue(state.position);
+                bar->update();
+            }
+            const QByteArray where = text.toLatin1() + " " + QByteArray::number(state.position);
+            QVERIFY(PaintedAnew(twins.labelTwin));
+            QVERIFY2(OnScreen(twins.label) == OnScreen(twins.labelTwin), where);
+            QVERIFY2(OnScreen(twins.field) == OnScreen(twins.fieldTwin), where);
+            QVERIFY2(OnScreen(twins.bar) == OnScreen(twins.barTwin), where);
+        }
+    }
+
+    // The grid's cells: texts, their marks and the selected row come and go.
+    void keptCellsShowWhatTheStockDelegatePaints() {
+        QWidget window;
+        window.resize(420, 200);
+        QStandardItemModel model(6, 3);
+        QTableView kept(&window);
+        QTableView twin(&window);
+        kept.setGeometry(0, 0, 200, 200);
+        twin.setGeometry(210, 0, 200, 200);
+        kept.setItemDelegate(new vorn::HandEditDelegate({}, &kept));
+        twin.setItemDelegate(new QStyledItemDelegate(&twin));
+        for (QTableView* view : {&kept, &twin}) {
+            view->setModel(&model);
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->setFocusPolicy(Qt::NoFocus);
+        }
+        window.show();
+        QVERIFY(vorn::test_support::WaitForExposed(&window));
+        for (int round = 0; round < 4; ++round) {
+            for (int row = 0; row < model.rowCount(); ++row) {
+                for (int column = 0; column < model.columnCount(); ++column) {
+                    QStandardItem* item =
+                        new QStandardItem(QString::number((row + round) % 3 * 1000 + column));
+                    if ((row + round) % 4 == 0) {
+                        item->setBackground(vorn::ChangeMarkColour());
+                        item->setForeground(Qt::black);
+                    }
+                    model.setItem(row, column, item);
+                }
+            }
+            for (QTableView* view : {&kept, &twin}) view->selectRow(round % 2 == 0 ? 1 : 4);
+            QVERIFY(PaintedAnew(*twin.viewport()));
+            QVERIFY2(OnScreen(*kept.viewport()) == OnScreen(*twin.viewport()),
+                     qPrintable(QString::number(round)));
+        }
+    }
+};
+
+int main(int argc, char* argv[]) {
+    vorn::Application app(argc, argv);
+    UiKeptPaintingsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_kept_paintings_test.moc"

@@ -1,0 +1,155 @@
+#include "ui/kept_paintings.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace vorn {
+namespace {
+
+// The store holds up to this many bytes of pixels, the least recently shown
+// going first.
+constexpr qsizetype kStoreBytes = 8 * 1024 * 1024;
+
+// What lies under a widget that does not fill its background: the plain
+// colour of the nearest ancestor that does (a window always does); none when
+// that is a gradient or a picture.
+std::optional<QColor> Underlay(const QWidget& widget) {
+    for (const QWidget* below = widget.parentWidget(); below != nullptr; below = below->parentWidget()) {
+        if (below->autoFillBackground() || below->isWindow()) {
+            const QBrush brush = below->palette().brush(below->backgroundRole());
+            if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) return std::nullopt;
+            return brush.color();
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+KeptPaintings::KeptPaintings(QObject* parent) : QObject(parent), paintings_(kStoreBytes) {}
+
+KeptPaintings& KeptPaintings::Shared() {
+    static auto* shared = new KeptPaintings(QCoreApplication::instance());
+    return *shared;
+}
+
+void KeptPaintings::Keep(QWidget& widget, StateKey key) {
+    keys_.insert(&widget, std::move(key));
+    widget.installEventFilter(this);
+    connect(&widget, &QObject::destroyed, this, [this](QObject* gone) { keys_.remove(gone); });
+}
+
+size_t qHash(const KeptPaintings::PaintingKey& key, size_t seed) {
+    return qHashMulti(seed, key.widget, key.size.width(), key.size.height(), key.font, key.state,
+                      key.colours[QPalette::Window], key.colours[QPalette::Base], key.fill);
+}
+
+// None when the widget is to paint itself.
+std::optional<KeptPaintings::PaintingKey> KeptPaintings::KeyOf(const QWidget& widget) const {
+    PaintingKey key;
+    key.state = keys_.value(&widget)(widget);
+    if (key.state.isEmpty()) return std::nullopt;
+    key.widget = &widget;
+    key.size = widget.size();
+    key.ratio = widget.devicePixelRatioF();
+    const QPalette& palette = widget.palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        key.colours[static_cast<std::size_t>(role)] =
+            palette.color(static_cast<QPalette::ColorRole>(role)).rgba();
+    }
+    key.font = widget.font();
+    key.enabled = widget.isEnabled();
+    key.active = widget.isActiveWindow();
+    if (widget.autoFillBackground()) key.fill = palette.brush(widget.backgroundRole()).color().rgba() | 1;
+    return key;
+}
+
+void KeptPaintings::PaintNewStates(const QObject& window) {
+    for (auto kept = keys_.constBegin(); kept != keys_.constEnd(); ++kept) {
+        auto* widget = static_cast<QWidget*>(const_cast<QObject*>(kept.key()));
+        if (widget->window() != &window || !widget->isVisible()) continue;
+        const std::optional<PaintingKey> key = KeyOf(*widget);
+        if (key && !paintings_.contains(*key)) PaintIntoStore(*widget, *key);
+    }
+}
+
+void KeptPaintings::PaintIntoStore(QWidget& widget, const PaintingKey& key) {
+    const std::optional<QColor> underlay = Underlay(widget);
+    if (!underlay) return;
+    const qreal ratio = widget.devicePixelRatioF();
+    auto painting = std::make_unique<QPixmap>(widget.size() * ratio);
+    painting->setDevicePixelRatio(ratio);
+    painting->fill(*underlay);
+    if (widget.autoFillBackground()) {
+        QPainter fill(painting.get());
+        fill.fillRect(widget.rect(), widget.palette().brush(widget.backgroundRole()));
+    }
+    widget.render(painting.get(), QPoint(), QRegion(), QWidget::RenderFlags());
+    const qsizetype bytes = qsizetype(painting->width()) * painting->height() * painting->depth() / 8;
+    if (bytes <= paintings_.maxCost()) paintings_.insert(key, painting.release(), bytes);
+}
+
+bool KeptPaintings::PaintFromStore(QWidget& widget) {
+    const std::optional<PaintingKey> key = KeyOf(widget);
+    const QPixmap* painting = key ? paintings_.object(*key) : nullptr;
+    if (painting == nullptr) return false;
+    QPainter painter(&widget);
+    painter.drawPixmap(0, 0, *painting);
+    return true;
+}
+
+bool KeptPaintings::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest) {
+        PaintNewStates(*watched);
+        return false;
+    }
+    if (event->type() != QEvent::Paint || !keys_.contains(watched)) return false;
+    auto& widget = static_cast<QWidget&>(*watched);
+    // The window is known once the widget is first painted in it.
+    QWidget* window = widget.window();
+    if (!windows_.contains(window)) {
+        windows_.insert(window);
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, this, [this](QObject* gone) { windows_.remove(gone); });
+    }
+    return PaintFromStore(widget);
+}
+
+void KeepLabelPaintings(QLabel& label) {
+    KeptPaintings::Shared().Keep(label, [](const QWidget& widget) {
+        const auto& shown = static_cast<const QLabel&>(widget);
+        return shown.textFormat() == Qt::PlainText || !Qt::mightBeRichText(shown.text()) ? shown.text()
+                                                                                         : QString();
+    });
+}
+
+void KeepFieldPaintings(QLineEdit& field) {
+    KeptPaintings::Shared().Keep(field, [](const QWidget& widget) {
+        const auto& shown = static_cast<const QLineEdit&>(widget);
+        if (shown.hasFocus() || shown.text().isEmpty()) return QString();
+        return QString::number(shown.cursorPosition()) + QLatin1Char('|') + shown.text();
+    });
+}
+
+void KeepScrollBarPaintings(QScrollBar& bar) {
+    KeptPaintings::Shared().Keep(bar, [](const QWidget& widget) {
+        const auto& shown = static_cast<const QScrollBar&>(widget);
+        if (shown.underMouse() || shown.isSliderDown()) return QString();
+        return QStringLiteral("%1,%2,%3,%4,%5")
+            .arg(shown.value())
+            .arg(shown.minimum())
+            .arg(shown.maximum())
+            .arg(shown.pageStep())
+            .arg(shown.orientation());
+    });
+}
+
+}  // namespace vorn

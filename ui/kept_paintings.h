@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QCache>
+#include <QFont>
+#include <QObject>
+#include <QPalette>
+#include <QPixmap>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QWidget;
+
+namespace vorn {
+
+// Paints widgets from the pixels of an earlier painting in the same state: a
+// line or a field that shows a text again costs one copy instead of laying out
+// and drawing its glyphs anew, which is most of what a Step repaints. A
+// widget's state is what its caller's key says (its text, say) besides its
+// size, palette, font, whether it is enabled, its window active and its
+// background filled; an empty key paints as the widget itself would. A state
+// not seen before is painted into the store just before its window repaints
+// (a widget cannot be painted twice within one paint), over the colour of the
+// nearest ancestor that fills its background, and so only where that colour
+// is plain.
+class KeptPaintings : public QObject {
+    Q_OBJECT
+public:
+    using StateKey = std::function<QString(const QWidget& widget)>;
+
+    // The one store of the program's windows.
+    static KeptPaintings& Shared();
+
+    // Paints widget from now on from the kept paintings of its states.
+    void Keep(QWidget& widget, StateKey key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Everything a painting depends on.
+    struct PaintingKey {
+        const QObject* widget = nullptr;
+        QSize size;
+        qreal ratio = 1;
+        std::array<QRgb, QPalette::NColorRoles> colours{};
+        QFont font;
+        bool enabled = true;
+        bool active = true;
+        QRgb fill = 0;  // 0: the widget does not fill its background
+        QString state;
+        bool operator==(const PaintingKey& other) const = default;
+    };
+    friend size_t qHash(const PaintingKey& key, size_t seed);
+
+    explicit KeptPaintings(QObject* parent = nullptr);
+    std::optional<PaintingKey> KeyOf(const QWidget& widget) const;
+    void PaintNewStates(const QObject& window);
+    void PaintIntoStore(QWidget& widget, const PaintingKey& key);
+    bool PaintFromStore(QWidget& widget);
+
+    QHash<const QObject*, StateKey> keys_;
+    QCache<PaintingKey, QPixmap> paintings_;
+    QSet<const QObject*> windows_;  // the windows of the widgets kept
+};
+
+// A label painted from the kept paintings of its texts.
+void KeepLabelPaintings(QLabel& label);
+// A field likewise while it does not have the focus (and so shows no cursor).
+void KeepFieldPaintings(QLineEdit& field);
+// A scroll bar by its position while the mouse leaves it alone.
+void KeepScrollBarPaintings(QScrollBar& bar);
+
+}  // namespace vorn
