@@ -19,6 +19,14 @@ export const keyTable = [
   { key: 'Ctrl+S', command: 'save', text: 'Сохранить файл' },
 ];
 
+// The keys of a command as aria-keyshortcuts writes them: "Control+F9 Escape".
+export function ariaKeys(command) {
+  return keyTable
+    .filter((entry) => entry.command === command)
+    .map(({ key }) => key.replace(/^Ctrl\+/, 'Control+'))
+    .join(' ');
+}
+
 function keyName(event) {
   const parts = [];
   if (event.ctrlKey || event.metaKey) parts.push('Ctrl');

@@ -1,7 +1,7 @@
 // The page: the editor, the machine's commands and the memory table around
 // the core in WebAssembly.
 import { createEditor } from './editor.js';
-import { installKeys } from './keys.js';
+import { ariaKeys, installKeys } from './keys.js';
 import { createMemoryView } from './memory_view.js';
 import { createRunner } from './runner.js';
 import { samples, taskSamples } from './samples.js';
@@ -215,6 +215,7 @@ for (const [id, command] of Object.entries({
   'open-file': 'open', 'save-file': 'save',
 })) {
   $(id).addEventListener('click', () => commands[command]());
+  $(id).setAttribute('aria-keyshortcuts', ariaKeys(command));
 }
 $('speed').addEventListener('input', () => {
   $('speed-value').textContent = $('speed').value;

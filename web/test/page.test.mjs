@@ -251,6 +251,9 @@ describe('the page', () => {
     }
     for (const id of ['save-file', 'samples']) assert.ok(reached.has(id), `Tab reaches ${id}`);
     assert.match(await textOf(page, '#key-list'), /F8Шаг/);
+    const keysOf = (id) => page.$eval(id, (button) => button.getAttribute('aria-keyshortcuts'));
+    assert.equal(await keysOf('#assemble'), 'Control+F9');
+    assert.equal(await keysOf('#stop'), 'Control+F2 Escape');
     await context.close();
   });
 
