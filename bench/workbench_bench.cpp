@@ -1,8 +1,9 @@
 // The workbench, offscreen: the check of the largest valid source (all 256
 // words in about 2,000 lines with comments) with its marks, a keystroke in
 // that source with its colouring and repaint, and Step with the workbench,
-// the memory window and the debugger window shown. The medians are the
-// figures to read.
+// the memory window and the debugger window shown, and with the workbench
+// alone beside the main window (its own share). The medians are the figures
+// to read; each case states its target in its label.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -24,6 +25,12 @@
 #include "ui/workbench/workbench_window.h"
 
 namespace {
+
+// The targets, each the median of its case.
+constexpr char kCheckTarget[] = "target: median_us <= 5000";
+constexpr char kKeystrokeTarget[] = "target: median_us <= 16000";
+constexpr char kStepTarget[] = "target: median_us <= 1000";
+constexpr char kShareTarget[] = "target: none, the workbench's share of the case with all shown";
 
 using vorn::bench::Median;
 using vorn::bench::ProcessUntilExposed;
@@ -62,6 +69,7 @@ struct WorkbenchSession {
 void BM_CheckLargestSource(benchmark::State& run) {
     WorkbenchSession session;
     if (session.workbench->Editor()->blockCount() < 1900) run.SkipWithError("the source is too short");
+    run.SetLabel(kCheckTarget);
     TimeIterations(run, [&] {
         session.workbench->CheckNow();
         QApplication::processEvents();
@@ -75,6 +83,7 @@ void BM_KeystrokeInLargestSource(benchmark::State& run) {
     WorkbenchSession session;
     vorn::SourceEditor* editor = session.workbench->Editor();
     editor->GoTo(1000, 1);
+    run.SetLabel(kKeystrokeTarget);
     bool type = true;
     TimeIterations(run, [&] {
         QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
@@ -92,16 +101,20 @@ constexpr char kCountingLoop[] =
     "; счёт в цикле\n.START MAIN\n.ORG 8\nMAIN:   LD R1, ONE\nLOOP:   ADD R1, ONE   ; R1 := R1 + 1\n"
     "        ST R1, SUM\n        JMP LOOP\nONE:    .WORD 1\nSUM:    .WORD 0\n";
 
-// Step from the main window with the workbench, the memory window and the
-// debugger window shown, the source loaded from the workbench. The split
-// counters: the command with the windows' refresh, and the repaint after it.
-void StepWithWorkbench(benchmark::State& run, const std::string& source) {
+// Step from the main window with the workbench shown, the source loaded from
+// the workbench, and with the memory window and the debugger window shown too
+// when others is set. The split counters: the command with the windows'
+// refresh, and the repaint after it.
+void StepWithWorkbench(benchmark::State& run, const std::string& source, bool others = true) {
     WorkbenchSession session(source);
     session.workbench->AssembleAndLoad();
-    session.windows.form1.findChild<QAction*>("N8")->trigger();
-    session.windows.form1.findChild<QAction*>("DebuggerEntry")->trigger();
-    ProcessUntilExposed(session.windows.form2);
-    ProcessUntilExposed(session.windows.Debugger());
+    if (others) {
+        session.windows.form1.findChild<QAction*>("N8")->trigger();
+        session.windows.form1.findChild<QAction*>("DebuggerEntry")->trigger();
+        ProcessUntilExposed(session.windows.form2);
+        ProcessUntilExposed(session.windows.Debugger());
+    }
+    run.SetLabel(others ? kStepTarget : kShareTarget);
     auto* step = session.windows.form1.findChild<QPushButton*>("Button3");
     std::vector<double> commands, repaints;
     QElapsedTimer part;
@@ -128,6 +141,18 @@ void BM_StepWithWorkbenchLoop(benchmark::State& run) {
     StepWithWorkbench(run, kCountingLoop);
 }
 BENCHMARK(BM_StepWithWorkbenchLoop)->Unit(benchmark::kMicrosecond);
+
+// The workbench's own share: the same Steps with only the main window and the
+// workbench shown.
+void BM_StepWithWorkbenchAlone(benchmark::State& run) {
+    StepWithWorkbench(run, LargestSource(), false);
+}
+BENCHMARK(BM_StepWithWorkbenchAlone)->Unit(benchmark::kMicrosecond);
+
+void BM_StepWithWorkbenchAloneLoop(benchmark::State& run) {
+    StepWithWorkbench(run, kCountingLoop, false);
+}
+BENCHMARK(BM_StepWithWorkbenchAloneLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
