@@ -21,6 +21,7 @@
 #include "ui/change_mark.h"
 #include "ui/core_text.h"
 #include "ui/debugger_listing_model.h"
+#include "ui/kept_paintings.h"
 #include "ui/listing_editing.h"
 #include "ui/machine_requests.h"
 #include "ui/register_edits.h"
@@ -90,6 +91,7 @@ void WorkbenchMachineDocks::SetUpListing() {
     listingView_->setColumnWidth(DebuggerListingModel::kWordColumn, 60);
     listingView_->setShowGrid(false);
     listingView_->setWordWrap(false);
+    KeepScrollBarPaintings(*listingView_->verticalScrollBar());
     EditWordsInPlace(*listingView_, new ListingDelegate(CellCheck(state_), listingView_));
     SendListingRequests(*listingView_, *requests_);
     connect(listingView_, &QWidget::customContextMenuRequested, this, &WorkbenchMachineDocks::OfferCellMenu);
@@ -129,6 +131,7 @@ QWidget* WorkbenchMachineDocks::RegistersPane() {
             metrics.horizontalAdvance(QString::fromStdString(widest[i])) + 3 * metrics.averageCharWidth(),
             metrics.height());
         column->addWidget(line);
+        KeepLabelPaintings(*line);
         registerLines_[i] = line;
     }
     column->addStretch(1);

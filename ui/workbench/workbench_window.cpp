@@ -33,6 +33,7 @@
 #include "ui/core_text.h"
 #include "ui/emulator_events.h"
 #include "ui/file_dialog_look.h"
+#include "ui/kept_paintings.h"
 #include "ui/machine_requests.h"
 #include "ui/message_boxes.h"
 #include "ui/scroll_bar_names.h"
@@ -304,6 +305,8 @@ void WorkbenchWindow::SetUpStatusLine() {
     sakStatus_->setFixedSize(metrics.horizontalAdvance(CoreText(SakStatusText(0xFF))) + height, height);
     countStatus_->setFixedSize(metrics.horizontalAdvance(CoreText(CountStatusText(99999999))) + height,
                                height);
+    KeepLabelPaintings(*sakStatus_);
+    KeepLabelPaintings(*countStatus_);
 }
 
 void WorkbenchWindow::SetProgramLoaded(bool loaded) {
