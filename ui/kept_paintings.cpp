@@ -44,7 +44,10 @@ KeptPaintings& KeptPaintings::Shared() {
 void KeptPaintings::Keep(QWidget& widget, StateKey key) {
     keys_.insert(&widget, std::move(key));
     widget.installEventFilter(this);
-    connect(&widget, &QObject::destroyed, this, [this](QObject* gone) { keys_.remove(gone); });
+    connect(&widget, &QObject::destroyed, this, [this](QObject* gone) {
+        keys_.remove(gone);
+        palettes_.remove(gone);
+    });
 }
 
 size_t qHash(const KeptPaintings::PaintingKey& key, size_t seed) {
@@ -61,15 +64,27 @@ std::optional<KeptPaintings::PaintingKey> KeptPaintings::KeyOf(const QWidget& wi
     key.size = widget.size();
     key.ratio = widget.devicePixelRatioF();
     const QPalette& palette = widget.palette();
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        key.colours[static_cast<std::size_t>(role)] =
-            palette.color(static_cast<QPalette::ColorRole>(role)).rgba();
-    }
+    key.colours = ColoursOf(widget, palette);
     key.font = widget.font();
     key.enabled = widget.isEnabled();
     key.active = widget.isActiveWindow();
     if (widget.autoFillBackground()) key.fill = palette.brush(widget.backgroundRole()).color().rgba() | 1;
     return key;
+}
+
+// The colours of the palette's current group, read again only when the
+// palette or its group changed.
+const KeptPaintings::Colours& KeptPaintings::ColoursOf(const QWidget& widget, const QPalette& palette) const {
+    PaletteColours& seen = palettes_[&widget];
+    if (seen.cacheKey != palette.cacheKey() || seen.group != palette.currentColorGroup()) {
+        seen.cacheKey = palette.cacheKey();
+        seen.group = palette.currentColorGroup();
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            seen.colours[static_cast<std::size_t>(role)] =
+                palette.color(static_cast<QPalette::ColorRole>(role)).rgba();
+        }
+    }
+    return seen.colours;
 }
 
 void KeptPaintings::PaintNewStates(const QObject& window) {

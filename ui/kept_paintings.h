@@ -44,12 +44,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    using Colours = std::array<QRgb, QPalette::NColorRoles>;
     // Everything a painting depends on.
     struct PaintingKey {
         const QObject* widget = nullptr;
         QSize size;
         qreal ratio = 1;
-        std::array<QRgb, QPalette::NColorRoles> colours{};
+        Colours colours{};
         QFont font;
         bool enabled = true;
         bool active = true;
@@ -61,12 +62,19 @@ private:
 
     explicit KeptPaintings(QObject* parent = nullptr);
     std::optional<PaintingKey> KeyOf(const QWidget& widget) const;
+    const Colours& ColoursOf(const QWidget& widget, const QPalette& palette) const;
     void PaintNewStates(const QObject& window);
     void PaintIntoStore(QWidget& widget, const PaintingKey& key);
     bool PaintFromStore(QWidget& widget);
 
     QHash<const QObject*, StateKey> keys_;
     QCache<PaintingKey, QPixmap> paintings_;
+    struct PaletteColours {
+        qint64 cacheKey = 0;
+        QPalette::ColorGroup group = QPalette::NColorGroups;
+        Colours colours{};
+    };
+    mutable QHash<const QObject*, PaletteColours> palettes_;
     QSet<const QObject*> windows_;  // the windows of the widgets kept
 };
 
