@@ -38,15 +38,34 @@ unset LANGUAGE LC_CTYPE LC_MESSAGES
 export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
 [ "$(locale charmap 2>/dev/null)" != "UTF-8" ] || { echo "FAIL: ru_RU.UTF-8 is still found"; exit 1; }
 
+# Every wait below ends by this time, well inside the test's TIMEOUT of 300 s
+# in ctest, so that the script itself says what it waited for.
+deadline=$((SECONDS + 200))
+left() {
+    local seconds=$((deadline - SECONDS))
+    echo $((seconds > 1 ? seconds : 1))
+}
+give_up() {
+    echo "FAIL: waited $((SECONDS - start)) s, to the script's own limit, for $1"
+    if [ -s "$work/vorn.log" ]; then
+        echo "--- the program's errors:"
+        tail -n 40 "$work/vorn.log"
+    fi
+    exit 1
+}
+start=$SECONDS
+
 # A display of its own: Xvfb writes its number once it accepts clients.
 mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-read -r number <"$work/display"
+exec 4<>"$work/display"
+read -r -t "$(left)" number <&4 || { tail -n 20 "$work/xvfb.log"; give_up "Xvfb to accept clients"; }
+exec 4<&-
 export DISPLAY=:$number QT_QPA_PLATFORM=xcb
 
-# What the X11 tools say, read in a locale that exists.
-x11() { LC_ALL=C.UTF-8 timeout 120 "$@"; }
+# What the X11 tools say, read in a locale that exists; none waits past the limit.
+x11() { LC_ALL=C.UTF-8 timeout "$(left)" "$@"; }
 failed=0
 window=""
 # The window titled exactly TITLE shows it in both properties; its id in $window.
@@ -54,15 +73,14 @@ expect_titles() {
     local ids properties
     window=""
     # A window that goes away while xdotool walks the tree (BadWindow) fails
-    # the search: search again.
+    # the search: search again while time is left.
     ids=""
-    for _ in 1 2 3 4 5; do
-        ids=$(x11 xdotool search --sync --name "^$1\$" 2>/dev/null) && break
-        ids=""
+    while [ -z "$ids" ] && [ "$SECONDS" -lt "$deadline" ]; do
+        ids=$(x11 xdotool search --sync --name "^$1\$" 2>/dev/null) || ids=""
     done
-    [ -n "$ids" ] || { echo "FAIL: no window titled «$1»"; failed=1; return; }
+    [ -n "$ids" ] || give_up "a window titled «$1» (xdotool search --sync --name)"
     window=$(head -n 1 <<<"$ids")
-    properties=$(x11 xprop -id "$window" WM_NAME _NET_WM_NAME)
+    properties=$(x11 xprop -id "$window" WM_NAME _NET_WM_NAME) || give_up "the title properties of «$1» (xprop)"
     for property in WM_NAME _NET_WM_NAME; do
         if ! grep -qE "^$property\([A-Z0-9_]+\) = \"$1\"\$" <<<"$properties"; then
             echo "FAIL: $property of «$1» reads: $(grep "^$property" <<<"$properties" || echo nothing)"
@@ -85,15 +103,20 @@ cd "$work"
 "$vorn" 2>"$work/vorn.log" &
 pids+=($!)
 expect_titles "Эмулятор машины Vorn"
-[ -n "$window" ] || { echo "--- the program's errors:"; tail -n 40 "$work/vorn.log"; exit 1; }
 # The open dialog: the first entry of the first menu, by keys.
-x11 xdotool windowfocus --sync "$window"
-x11 xdotool key F10 Return
+x11 xdotool windowfocus --sync "$window" || give_up "the keyboard focus on the main window (xdotool windowfocus --sync)"
+x11 xdotool key F10 Return || give_up "the keys F10 and Return to reach the program (xdotool key)"
 expect_titles "Открыть"
 
 # Its texts, read inside the program's process in the same environment.
-VORN_KEEP_LOCALE=1 "$start_up_test" openDialogTextsAreRussian >"$work/dialog.log" 2>&1 ||
-    { cat "$work/dialog.log"; failed=1; }
+status=0
+VORN_KEEP_LOCALE=1 timeout "$(left)" "$start_up_test" openDialogTextsAreRussian >"$work/dialog.log" 2>&1 ||
+    status=$?
+if [ "$status" -eq 124 ]; then
+    cat "$work/dialog.log"
+    give_up "the open dialog's texts ($start_up_test openDialogTextsAreRussian)"
+fi
+[ "$status" -eq 0 ] || { cat "$work/dialog.log"; failed=1; }
 
 [ "$failed" -eq 0 ] && echo "PASS: titles and the open dialog right with only C.UTF-8"
 exit "$failed"
