@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 #include "tests/support/session_test.h"
@@ -212,9 +213,9 @@ private slots:
         QVERIFY((aboutPlaces[0].center() - centre).manhattanLength() <= 2);
     }
 
-    // A name typed into the open or the assembler dialog and Enter, as a
-    // student does it: the name completer's strip goes with the dialog, and
-    // the main window has the keyboard again, Tab moving its focus.
+    // A name typed into the open, the assembler or the task dialog and
+    // Enter, as a student does it: the name completer's strip goes with the
+    // dialog, and the program has the keyboard again, Tab moving its focus.
     void aTypedNameAndEnterLeaveNoCompleterBehind_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("title");
@@ -225,16 +226,19 @@ private slots:
         QTest::addRow("assembler") << "AssembleEntry"
                                    << "Ассемблировать и загрузить"
                                    << ".vasm";
+        QTest::addRow("task") << "TaskEntry"
+                              << "Открыть задание"
+                              << ".vtask";
     }
 
     void aTypedNameAndEnterLeaveNoCompleterBehind() {
         QFETCH(QString, entry);
         QFETCH(QString, title);
         QFETCH(QString, suffix);
-        for (const char* name : {"sum", "sub"}) {
-            Session().WriteFile(name + suffix,
-                                suffix == ".dat" ? "SA 8\n0\n" : "        .ORG 16\n        HLT\n");
-        }
+        const std::map<QString, QByteArray> contents{{".dat", "SA 8\n0\n"},
+                                                     {".vasm", "        .ORG 16\n        HLT\n"},
+                                                     {".vtask", "task Сумма\ncase Один\n  expect M8=0\n"}};
+        for (const char* name : {"sum", "sub"}) Session().WriteFile(name + suffix, contents.at(suffix));
         QPointer<QWidget> strip;
         auto chosen = Answer<QFileDialog>(title, [&](QFileDialog* dialog) {
             auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
@@ -252,16 +256,26 @@ private slots:
         });
         Session().Control<QAction>(entry)->trigger();
         QVERIFY(*chosen);
-        QVERIFY(Session().Control<QAction>("N5")->isEnabled());  // the file was loaded
+        QWidget* opened = &Form1();
+        if (suffix == ".vtask") {
+            opened = Form1().findChild<QWidget*>("TaskWindow");
+            QVERIFY(opened != nullptr && opened->isVisible());  // the task was opened
+        } else {
+            QVERIFY(Session().Control<QAction>("N5")->isEnabled());  // the file was loaded
+        }
         QVERIFY(!strip.isNull());
         QVERIFY(!strip->isVisible());
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
-        QVERIFY(vorn::test_support::WaitForActive(&Form1()));
+        QVERIFY(vorn::test_support::WaitForActive(opened));
+        // The task window stands beside the main window: either has the keyboard.
+        QWidget* keyboard = QApplication::activeWindow();
+        QVERIFY(keyboard == &Form1() || keyboard == opened);
         QWidget* before = QApplication::focusWidget();
         QTest::keyClick(KeyTarget(), Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != nullptr);
-        QCOMPARE(QApplication::focusWidget()->window(), &Form1());
+        QCOMPARE(QApplication::focusWidget()->window(), keyboard);
         QVERIFY(QApplication::focusWidget() != before);
+        if (opened != &Form1()) opened->close();
     }
 
     // A teacher's folder: 5,000 test files. The list is one column in the

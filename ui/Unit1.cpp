@@ -1,7 +1,6 @@
 #include "ui/Unit1.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileDialog>
 #include <QLayout>
 #include <QMenu>
@@ -49,20 +48,6 @@ constexpr int kFileTag = 0;
 // A menu caption that shows the file name as it is (no accelerator marks).
 QString MenuCaption(const std::string& fileName) {
     return QString::fromStdString(fileName).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-// A dialog that opens one existing file, starting in the working directory,
-// with the given filter first and "Все файлы (*)" after it.
-QFileDialog* NewOpenFileDialog(QWidget* parent, const QString& caption, const QString& objectName,
-                               const QString& filter) {
-    auto* dialog = new CompleterClosingFileDialog(parent, caption);
-    dialog->setObjectName(objectName);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({filter, CoreText(kAllFilesFilter)});
-    dialog->setDirectory(QDir::currentPath());
-    UseRussianFileTexts(*dialog);
-    return dialog;
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ private:
     std::string RunOpenDialog();
     QFileDialog& OpenDialog1();
     QFileDialog& SourceDialog();
+    QFileDialog& TaskDialog();
 
     // The Отладка menu (debug_menu.cpp).
     void BindDebugCommands();
@@ -156,6 +157,7 @@ private:
     QAction* stopAnimationKey_ = nullptr;  // Esc, while the animated run goes on
     QFileDialog* openDialog_ = nullptr;    // made at its first use
     QFileDialog* sourceDialog_ = nullptr;  // likewise
+    QFileDialog* taskDialog_ = nullptr;    // likewise
     TForm2* memoryWindow_ = nullptr;
     TForm3* searchDialog_ = nullptr;
     TForm4* aboutBox_ = nullptr;

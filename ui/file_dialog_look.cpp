@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontMetrics>
@@ -89,6 +90,18 @@ void CompleterClosingFileDialog::done(int result) {
     if (stripShown && parentWidget() != nullptr) {
         parentWidget()->window()->activateWindow();
     }
+}
+
+QFileDialog* NewOpenFileDialog(QWidget* parent, const QString& caption, const QString& objectName,
+                               const QString& filter) {
+    auto* dialog = new CompleterClosingFileDialog(parent, caption);
+    dialog->setObjectName(objectName);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters({filter, CoreText(kAllFilesFilter)});
+    dialog->setDirectory(QDir::currentPath());
+    UseRussianFileTexts(*dialog);
+    return dialog;
 }
 
 }  // namespace vorn

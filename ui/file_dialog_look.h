@@ -22,4 +22,10 @@ protected:
     void done(int result) override;
 };
 
+// A dialog that opens one existing file, starting in the working directory,
+// with the given filter first and "Все файлы (*)" after it: a
+// CompleterClosingFileDialog with the Russian texts.
+QFileDialog* NewOpenFileDialog(QWidget* parent, const QString& caption, const QString& objectName,
+                               const QString& filter);
+
 }  // namespace vorn

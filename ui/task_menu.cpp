@@ -12,6 +12,7 @@
 #include "ui/Unit2.h"
 #include "ui/core_text.h"
 #include "ui/debugger_window.h"
+#include "ui/file_dialog_look.h"
 #include "ui/task_window.h"
 #include "ui_Unit1.h"
 
@@ -24,10 +25,19 @@ void TForm1::BindTaskCommands() {
     connect(entry, &QAction::triggered, this, [this] { GuardedCall([this] { TaskClick(); }); });
 }
 
+// The open dialog of task files, set up as the other open dialogs are.
+QFileDialog& TForm1::TaskDialog() {
+    if (taskDialog_ == nullptr)
+        taskDialog_ = NewOpenFileDialog(this, CoreText(kTaskDialogTitle), QStringLiteral("TaskDialog"),
+                                        CoreText(kTaskFilesFilter));
+    return *taskDialog_;
+}
+
 void TForm1::TaskClick() {
-    const QString file =
-        QFileDialog::getOpenFileName(this, CoreText(kTaskDialogTitle), QString(), CoreText(kTaskFilesFilter));
-    if (!file.isEmpty()) OpenTask(file.toStdString());
+    QFileDialog& dialog = TaskDialog();
+    dialog.selectNameFilter(dialog.nameFilters().constFirst());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    OpenTask(dialog.selectedFiles().constFirst().toStdString());
 }
 
 void TForm1::OpenTask(const std::string& fileName) {
