@@ -18,6 +18,7 @@
 #include "core/asm/assemble_file.h"
 #include "core/asm/debug_info.h"
 #include "core/asm/file_output.h"
+#include "core/asm/reason_keeping_buffer.h"
 #include "core/asm/source_file.h"
 #include "core/asm/source_messages.h"
 #include "core/asm/test_file_writer.h"
@@ -199,8 +200,7 @@ private:
     }
 
     Outcome Do(const StepCommand& step) {
-        emulator_.Step(step.count);
-        summary_.executed += step.count;
+        summary_.executed += emulator_.Step(step.count);
         return std::nullopt;
     }
 
@@ -573,7 +573,7 @@ int RunCommands(std::span<const std::string_view> args, std::istream& in, std::o
     // Output that did not reach its destination, on a full disk say, is no
     // success.
     if (!out.flush()) {
-        err << UnhandledErrorLine(kOutputNotWritten) << '\n';
+        err << UnhandledErrorLine(OutputNotWrittenText(WriteFailureOf(out))) << '\n';
         return static_cast<int>(ExitStatus::kUnhandledError);
     }
     return static_cast<int>(status);

@@ -90,15 +90,13 @@ void Field(std::string& out, std::string_view name, std::int64_t value) {
     out += ',';
 }
 
-// The names and messages of expectations are the runner's own texts and
-// names of the letters, digits and signs a place is written with: none needs
-// escaping.
-void AppendSafeString(std::string& out, std::string_view name, std::string_view text) {
+// A string member, its text escaped as JSON needs whatever bytes it holds.
+void StringField(std::string& out, std::string_view name, std::string_view text) {
     out += '"';
     out += name;
-    out += "\":\"";
-    out += text;
-    out += "\",";
+    out += "\":";
+    AppendJsonString(out, text);
+    out += ',';
 }
 
 template <class T>
@@ -113,11 +111,11 @@ void AppendFailures(std::string& out, const std::vector<FailedExpectation>& fail
     out += "\"failures\":[";
     for (const FailedExpectation& failure : failures) {
         out += '{';
-        AppendSafeString(out, "what", failure.what);
+        StringField(out, "what", failure.what);
         OptionalField(out, "cell", failure.cell);
         Field(out, "expected", failure.expected);
         OptionalField(out, "actual", failure.actual);
-        AppendSafeString(out, "message", failure.message);
+        StringField(out, "message", failure.message);
         out.back() = '}';
         out += ',';
     }

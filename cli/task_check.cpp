@@ -11,6 +11,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_runner.h"
 #include "cli/output.h"
+#include "core/asm/reason_keeping_buffer.h"
 #include "core/support/argument_kit.h"
 #include "core/task/task_reader.h"
 #include "core/task/task_report.h"
@@ -141,7 +142,7 @@ int Check(const CheckRequest& request, std::ostream& stream, std::ostream& err) 
     }
     if (request.form == ReportForm::kText) out.Append(ClassSummary(checked));
     if (!out.Flush() || !stream.flush()) {
-        err << UnhandledErrorLine(kOutputNotWritten) << '\n';
+        err << UnhandledErrorLine(OutputNotWrittenText(WriteFailureOf(stream))) << '\n';
         return static_cast<int>(ExitStatus::kUnhandledError);
     }
     return static_cast<int>(allPassed ? ExitStatus::kSuccess : ExitStatus::kExpectationFailed);

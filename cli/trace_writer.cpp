@@ -6,11 +6,16 @@
 #include <string_view>
 #include <utility>
 
+#include "core/loader/utf8.h"
 #include "core/machine/registers.h"
 #include "core/text/instruction_text.h"
 
 namespace vorn {
 namespace {
+
+// The longest instruction text a line holds, in bytes: a longer one (a long
+// label's) is cut, at a character.
+constexpr std::size_t kLongestText = 40;
 
 // "00" to "99", for two digits at a time.
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -109,15 +114,18 @@ BaseCells TraceWriter::Bases() const {
 const std::string& TraceWriter::Text(std::uint8_t cell, std::uint16_t word) {
     Cached& cached = texts_[cell];
     const BaseCells bases = Bases();
-    if (!cached.made || cached.word != word || cached.bases != bases)
-        cached = {true, word, bases,
-                  names_ ? LabelledInstructionText(word, bases, *names_) : InstructionText(word, bases[0])};
+    if (!cached.made || cached.word != word || cached.bases != bases) {
+        const std::string text =
+            names_ ? LabelledInstructionText(word, bases, *names_) : InstructionText(word, bases[0]);
+        cached = {true, word, bases, std::string(CutAtCharacter(text, kLongestText))};
+    }
     return cached.text;
 }
 
 void TraceWriter::Executed(const ExecutedStep& step) {
-    // Longest line: 20 digits, 3, 6, an instruction text of at most 25
-    // characters, eight registers and a cell of at most 11 characters each.
+    // Longest line: 20 digits, 3, 6, an instruction text of at most
+    // kLongestText bytes, eight registers and a cell of at most 11 characters
+    // each, the separators.
     char line[256];
     char* at = Copy(line, number_.data(), numberSize_);
     *at++ = '\t';
@@ -126,7 +134,7 @@ void TraceWriter::Executed(const ExecutedStep& step) {
     at = Octal6(at, step.after.RK);
     *at++ = '\t';
     const std::string& text = Text(step.before.SAK, step.after.RK);
-    at = Copy(at, text.data(), std::min<std::size_t>(text.size(), 40));
+    at = Copy(at, text.data(), text.size());
     *at++ = '\t';
     Changes changes{at};
     const RegisterValues& a = step.before;

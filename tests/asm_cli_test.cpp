@@ -321,28 +321,36 @@ TEST(AsmProcess, TheProgramsExitStatuses) {
     EXPECT_EQ(help.status, kSuccess);
     EXPECT_EQ(help.out, AsmUsageText());
     EXPECT_EQ(test_support::RunCaptured(VORN_ASM_PATH, {}, folder.Path()).status, kUsage);
-    if (fs::exists("/dev/full")) {
-        const fs::path errFile = folder.Path() / "stderr";
-        EXPECT_EQ(test_support::RunProcess(VORN_ASM_PATH, {"--help"}, "/dev/full", errFile), kSystem);
-        EXPECT_EQ(ReadAll(errFile), "vorn-asm: не удалось записать результат\n");
-    }
 }
 
-// Output to a pipe whose reader has gone is a failed write, as on a full
-// disk: said, status 4, not a silent end by SIGPIPE.
-TEST(AsmProcess, AReaderThatHasGoneIsAFailedWrite) {
+// Output to a full disk or to a pipe whose reader has gone is a failed write:
+// said with the system's reason, status 4, not a silent end by SIGPIPE.
+TEST(AsmProcess, AFailedWriteToStdoutIsSaidWithItsReason) {
     test_support::TempFolder folder;
     const fs::path errFile = folder.Path() / "stderr";
+    const std::string unhandled = "Необработанная ошибка: ";
+    const std::string full = "не удалось записать результат: на диске нет места\n";
+    const std::string closed = "не удалось записать результат: читатель канала закрыл его\n";
     const struct {
         const char* program;
+        std::vector<std::string> args;
+        bool toFullDisk;
         std::string err;
     } cases[] = {
-        {VORN_ASM_PATH, "vorn-asm: не удалось записать результат\n"},
-        {VORN_CLI_PATH, "Необработанная ошибка: не удалось записать результат\n"},
+        {VORN_ASM_PATH, {"--help"}, true, "vorn-asm: " + full},
+        {VORN_CLI_PATH, {"--help"}, true, unhandled + full},
+        {VORN_CLI_PATH, {"step"}, true, unhandled + full},
+        {VORN_CLI_PATH, {"--json", "step"}, true, unhandled + full},
+        {VORN_ASM_PATH, {"--help"}, false, "vorn-asm: " + closed},
+        {VORN_CLI_PATH, {"--help"}, false, unhandled + closed},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        EXPECT_EQ(test_support::RunIntoClosedPipe(c.program, {"--help"}, errFile), kSystem);
+        SCOPED_TRACE(std::string(c.program) + " " + c.args.back() +
+                     (c.toFullDisk ? " > /dev/full" : " | gone"));
+        if (c.toFullDisk && !fs::exists("/dev/full")) continue;
+        const int status = c.toFullDisk ? test_support::RunProcess(c.program, c.args, "/dev/full", errFile)
+                                        : test_support::RunIntoClosedPipe(c.program, c.args, errFile);
+        EXPECT_EQ(status, kSystem);
         EXPECT_EQ(ReadAll(errFile), c.err);
     }
 }

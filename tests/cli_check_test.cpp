@@ -71,6 +71,21 @@ TEST_F(CheckTest, ReportsEachFileAndCaseThenTheFilesAndTheClass) {
     EXPECT_EQ(Cli({"check", task_, good_}).status, 0);
 }
 
+// Case names and messages stay in their fields and read as UTF-8 whatever
+// bytes they hold, as the file names do: a byte that starts no character as
+// "\xHH". The message here quotes a file name that is not UTF-8.
+TEST_F(CheckTest, TheTextReportIsUtf8WhateverTheNamesAndMessagesHold) {
+    const std::string task = folder_.Write("odd.vtask", "case Ч\xff\x01\\й\n  expect Y=8\n").string();
+    const std::string file = (folder_.Path() / "bad\xff.vasm").string();
+    const std::string escaped = (folder_.Path() / "bad\\xff.vasm").string();
+    const CliRun run = Cli({"check", task, file});
+    EXPECT_EQ(run.status, 5);
+    EXPECT_EQ(run.out, escaped + "\t1\tЧ\\xff\\x01\\й\tне пройден\t0 из 1\tне удалось открыть файл «" +
+                           escaped + "»: нет такого файла\n" + escaped +
+                           "\tитого\t0 из 1\tпройдено тестов 0 из 1\nитого\tрешений 1, прошли все тесты "
+                           "0\tбаллов 0 из 1\n");
+}
+
 TEST_F(CheckTest, ExitStatusesForTaskErrorsAndWrongCommandLines) {
     const std::string broken = folder_.Write("broken.vtask", "case A\n  expect Y=\n  frob\n").string();
     const CliRun errors = Cli({"check", broken, good_});

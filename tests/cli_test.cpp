@@ -20,6 +20,7 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_runner.h"
+#include "cli/state_dump.h"
 #include "cli/valid_utf8_stream.h"
 #include "core/asm/assembler.h"
 #include "core/asm/debug_info.h"
@@ -803,6 +804,21 @@ TEST_F(CliTest, TraceNamesCellsByTheProgramsLabels) {
     EXPECT_EQ(texts(both.out), (std::vector<std::string>{"ADD R1, ONE", "ADD R1, 20"}));
 }
 
+// A text longer than the trace's field (a long label of a debug file, in
+// Cyrillic) is cut at a character, never inside one.
+TEST_F(CliTest, TraceCutsALongInstructionTextAtACharacter) {
+    const AssemblyResult assembled = Assemble(kLabelledCounter, [](const SourceError&) {});
+    DebugInfo info = DebugInfoOf(*assembled.program, "counter.vasm");
+    for (ProgramLabel& label : info.labels)
+        if (label.name == "ONE") label.name = "ЕДИНИЦА_СЧЁТЧИКОВ_ЦИКЛА";
+    folder_.Write("long.vdbg", DebugInfoText(info));
+    const std::string file = File("long.dat", TestFileText(*assembled.program));
+    const Result r = RunInProcess({"--trace", "load", file, "step"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // 40 bytes would end inside the "В".
+    EXPECT_EQ(Lines(r.out)[0], "1\t10\t030024\tADD R1, ЕДИНИЦА_СЧЁТЧИКО\tRA=20 PC=20 SAK=11 RK=12308 R1=1");
+}
+
 // --json lists each failed expectation: what was checked, the expected value
 // in the form of the actual one, the actual value and the message.
 TEST_F(CliTest, JsonListsEachFailedExpectation) {
@@ -824,6 +840,23 @@ TEST_F(CliTest, JsonListsEachFailedExpectation) {
                          R"("message":"Не выполнено ожидание Z=1: фактическое значение 0"}],"status":5})"),
               std::string::npos)
         << r.out;
+}
+
+// The strings of a failed expectation stay valid JSON whatever bytes they
+// hold: quotes, backslashes and control bytes escaped, bytes that start no
+// character replaced.
+TEST(CliJson, FailureStringsAreEscaped) {
+    DumpSummary summary;
+    summary.failedExpectations = 1;
+    summary.failures.push_back({"A\"B", std::nullopt, 1, 2, "x\\y\n\x01\xff «z»"});
+    std::string json;
+    AppendJsonSummary(json, summary);
+    EXPECT_EQ(json, R"({"executed":0,"failed_expectations":1,"failures":[)"
+                    R"({"what":"A\"B","cell":null,"expected":1,"actual":2,)"
+                    R"("message":"x\\y\n\u0001)"
+                    "\xEF\xBF\xBD"
+                    R"( «z»"}],"status":0})"
+                    "\n");
 }
 
 TEST_F(CliTest, ExpectationsOnEveryRegisterAndFlag) {
@@ -916,6 +949,25 @@ TEST_F(CliTest, ATraceThatCannotBeOpenedOrWrittenEndsAtOnce) {
     }
 }
 
+// A step cut short by a trace that cannot be written counts the instructions
+// it executed, as a run does, not the count it was given.
+TEST_F(CliTest, AStepCutShortByItsTraceCountsWhatItExecuted) {
+    const std::string loop = File("loop.dat", kEndlessLoop);
+    std::vector<std::uint64_t> executed;
+    for (const Args& command : {Args{"run"}, Args{"step", "100000000"}}) {
+        SCOPED_TRACE(command[0]);
+        Args args = kEndlessRun;
+        args.insert(args.begin(), "--trace=/dev/full");
+        args.push_back(loop);
+        args.insert(args.end(), command.begin(), command.end());
+        const Result r = RunInProcess(args);
+        EXPECT_EQ(r.status, 4);
+        executed.push_back(Executed(r.out));
+    }
+    EXPECT_GT(executed[1], 0U);
+    EXPECT_EQ(executed[1], executed[0]);
+}
+
 // A reader of the trace or of stdout that goes away is a failed write like
 // any other: said, status 4, the run ended; not a silent end by SIGPIPE.
 TEST_F(CliTest, AReaderThatGoesAwayIsAFailedWrite) {
@@ -942,7 +994,8 @@ TEST_F(CliTest, AReaderThatGoesAwayIsAFailedWrite) {
         program.join();
         EXPECT_EQ(status, 4) << "-1: ended by a signal";
         if (toStdout) {
-            EXPECT_EQ(ReadAll(dir_ / "stderr"), "Необработанная ошибка: не удалось записать результат\n");
+            EXPECT_EQ(ReadAll(dir_ / "stderr"),
+                      "Необработанная ошибка: не удалось записать результат: читатель канала закрыл его\n");
         } else {
             EXPECT_EQ(ReadAll(dir_ / "stderr"),
                       "Необработанная ошибка: не удалось записать трассировку: читатель канала закрыл его\n");

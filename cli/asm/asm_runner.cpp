@@ -6,6 +6,7 @@
 
 #include "cli/asm/asm_arguments.h"
 #include "core/asm/assemble_file.h"
+#include "core/asm/reason_keeping_buffer.h"
 #include "core/asm/source_messages.h"
 #include "core/asm/test_file_source.h"
 #include "core/text/argument_text.h"
@@ -114,7 +115,7 @@ int RunAsm(std::span<const std::string_view> args, std::ostream& out, std::ostre
     // A listing or help that did not reach its destination, on a full disk
     // say, is no success.
     if (!out.flush()) {
-        err << kAsmLineStart << kOutputNotWritten << '\n';
+        err << kAsmLineStart << OutputNotWrittenText(WriteFailureOf(out)) << '\n';
         status = Status(AsmExitStatus::kSystem);
     }
     err.flush();

@@ -1,10 +1,12 @@
 #include <csignal>
 #include <iostream>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
 #include "cli/asm/asm_runner.h"
 #include "core/asm/file_output.h"
+#include "core/asm/reason_keeping_buffer.h"
 
 namespace {
 
@@ -25,5 +27,8 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     // argc may be 0 when the program is started with an empty argument vector.
     const std::vector<std::string_view> args(argc > 0 ? argv + 1 : argv, argv + argc);
-    return vorn::RunAsm(args, std::cout, std::cerr);
+    // A failed write is said with the system's reason (a full disk, say).
+    vorn::ReasonKeepingBuffer output(*std::cout.rdbuf());
+    std::ostream out(&output);
+    return vorn::RunAsm(args, out, std::cerr);
 }

@@ -47,9 +47,7 @@ std::string_view TrimmedLeft(std::string_view text) {
 std::string StatementText(std::string_view line) {
     while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
     if (line.size() <= kLongestQuotedLine) return Printable(line);
-    std::size_t cut = kLongestQuotedLine;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0U) == 0x80U) --cut;
-    return Printable(line.substr(0, cut)) + "…";
+    return Printable(CutAtCharacter(line, kLongestQuotedLine)) + "…";
 }
 
 std::string_view SourceBody(std::string_view text) {

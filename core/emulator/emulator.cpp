@@ -195,15 +195,17 @@ void Emulator::Step() {
 }
 
 // Halts count as instructions and do not stop: the run goes on after each.
-void Emulator::Step(std::uint64_t count) {
+std::uint64_t Emulator::Step(std::uint64_t count) {
     BeginCommand();
-    for (std::uint64_t left = count; left > 0;) {
+    std::uint64_t left = count;
+    while (left > 0) {
         const RunOutcome outcome = Execute(left, nullptr, false, false);
-        if (outcome.abandoned) break;
         left -= outcome.steps;
+        if (outcome.abandoned) break;
     }
     EndCall();
     NotifyChanged(EmulatorChange::kStep);
+    return count - left;
 }
 
 bool Emulator::StepBack() {

@@ -167,7 +167,9 @@ public:
     void Step();
 
     // Executes count instructions; halts count as instructions and do not stop.
-    void Step(std::uint64_t count);
+    // Gives how many it executed: fewer only when the step observer asked
+    // the run to end.
+    std::uint64_t Step(std::uint64_t count);
 
     // Undoes the last executed instruction exactly; false, with nothing
     // changed, when the history holds none (before any instruction, after a

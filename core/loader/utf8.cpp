@@ -63,6 +63,12 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+std::string_view CutAtCharacter(std::string_view text, std::size_t size) {
+    if (text.size() <= size) return text;
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0U) == 0x80U) --size;
+    return text.substr(0, size);
+}
+
 bool DecodeUtf8(std::string_view text, std::u32string& codePoints) {
     codePoints.clear();
     for (std::size_t pos = 0; pos < text.size();) {

@@ -16,6 +16,10 @@ char32_t NextCharacter(std::string_view text, std::size_t& pos);
 // Whether text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 
+// The longest start of text of at most size bytes that cuts no character:
+// the cut goes back over the continuation bytes of the character at size.
+std::string_view CutAtCharacter(std::string_view text, std::size_t size);
+
 // The characters of text when it is well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing past U+10FFFF). False for anything else; codePoints then
 // holds what came before the first fault.

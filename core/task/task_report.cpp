@@ -6,18 +6,10 @@
 namespace vorn {
 namespace {
 
-// A text on one line of a report: line breaks and TABs become blanks.
-std::string OneLine(const std::string& text) {
-    std::string line = text;
-    for (char& c : line)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    return line;
-}
-
 // The first line of a message (a program that does not assemble lists its
 // errors on the lines after it).
 std::string FirstLine(const std::string& text) {
-    return OneLine(text.substr(0, text.find('\n')));
+    return FieldText(std::string_view(text).substr(0, text.find('\n')));
 }
 
 std::string CsvField(const std::string& text) {
@@ -37,7 +29,7 @@ std::string SubmissionReport(const Task& task, const CheckedSubmission& submissi
         const TaskCase& c = task.cases[i];
         const CaseResult& r = result.cases[i];
         passed += r.passed ? 1 : 0;
-        report += EscapedName(submission.file) + '\t' + std::to_string(i + 1) + '\t' + OneLine(c.name) +
+        report += EscapedName(submission.file) + '\t' + std::to_string(i + 1) + '\t' + FieldText(c.name) +
                   '\t' + (r.passed ? "пройден" : "не пройден") + '\t' + PointsText(r.points, c.points);
         if (!r.passed) report += '\t' + FirstLine(r.message);
         report += '\n';

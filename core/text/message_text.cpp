@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/loader/system_reason.h"
+
 namespace vorn {
 
 std::string PointsText(int points, int of) {
@@ -49,6 +51,12 @@ std::string StepLimitText(std::uint64_t maxSteps) {
 std::string UntilStepLimitText(std::uint64_t maxSteps, std::uint8_t cell) {
     return "Достигнут предел числа шагов (" + std::to_string(maxSteps) + "): ячейка " + std::to_string(cell) +
            " так и не достигнута";
+}
+
+std::string OutputNotWrittenText(int error) {
+    std::string text(kOutputNotWritten);
+    if (error != 0) text += ": " + SystemReason(error);
+    return text;
 }
 
 std::string TraceFileRefusedText(std::string_view fileName) {

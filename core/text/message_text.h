@@ -35,6 +35,9 @@ inline constexpr std::string_view kUnknownErrorInLine = "неизвестная 
 // What the headless runner could not write.
 inline constexpr std::string_view kTraceNotWritten = "не удалось записать трассировку";
 inline constexpr std::string_view kOutputNotWritten = "не удалось записать результат";
+// kOutputNotWritten, with the system's reason after it when the errno value
+// of the failed write is known (not 0).
+std::string OutputNotWrittenText(int error);
 
 // Memory that ran out, for the headless programs' messages.
 inline constexpr std::string_view kOutOfMemory = "не хватило памяти";

@@ -77,6 +77,24 @@ std::string EscapedName(std::string_view name) {
     return out;
 }
 
+std::string FieldText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    Walk(
+        text, [&](std::string_view run) { out += run; },
+        [&](char c, bool wellFormed) {
+            if (!IsControl(c) && wellFormed) {
+                out += c;
+            } else if (wellFormed && ShortEscape(c) != 0) {
+                out += ' ';
+            } else {
+                out += "\\x";
+                AppendHexByte(out, c);
+            }
+        });
+    return out;
+}
+
 std::string OnOneLine(std::string_view text) {
     std::string line;
     line.reserve(text.size());

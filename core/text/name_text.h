@@ -14,6 +14,13 @@ namespace vorn {
 // field, and reads back to the very bytes.
 std::string EscapedName(std::string_view name);
 
+// A text (a message, a case's name) as a field of a line of tab-separated
+// text: well-formed UTF-8 passes unchanged, a TAB, line feed or carriage
+// return becomes a blank, and every other control byte and every byte that
+// starts no well-formed character "\xHH", as EscapedName writes them. The
+// field then stays on its line, in its place, and reads as UTF-8.
+std::string FieldText(std::string_view text);
+
 // A message on one line of a log: each line feed becomes "\n" and each
 // carriage return "\r", the rest unchanged.
 std::string OnOneLine(std::string_view text);
