@@ -10,8 +10,6 @@ namespace {
 
 // Left margin of a cell text, in pixels.
 constexpr int kTextMargin = 2;
-// Beyond this many kept texts the store starts afresh; a grid shows far fewer.
-constexpr qsizetype kMaxLaidOut = 4096;
 
 }  // namespace
 
@@ -38,7 +36,7 @@ void MemoryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         const QRect inner(0, 0, size.width() - 1, size.height() - 1);
         if (fill.style() != Qt::NoBrush) into.fillRect(inner, fill);
         into.setPen(text);
-        DrawText(&into, inner, textHeight, LaidOut(shown, option.font));
+        DrawText(&into, inner, textHeight, laidOut_.Of(shown, option.font));
     };
     if (fill.style() != Qt::NoBrush && fill.style() != Qt::SolidPattern) {
         painter->save();
@@ -91,21 +89,6 @@ void MemoryGridDelegate::DrawText(QPainter* painter, const QRect& inner, int tex
 QSize MemoryGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QString text = index.data(Qt::DisplayRole).toString();
     return {option.fontMetrics.horizontalAdvance(text) + 2 * kTextMargin, option.fontMetrics.height()};
-}
-
-const QStaticText& MemoryGridDelegate::LaidOut(const QString& text, const QFont& font) const {
-    if (font != laidOutFont_ || laidOut_.size() >= kMaxLaidOut) {
-        laidOut_.clear();
-        laidOutFont_ = font;
-    }
-    auto found = laidOut_.find(text);
-    if (found == laidOut_.end()) {
-        QStaticText laidOut(text);
-        laidOut.setTextFormat(Qt::PlainText);
-        laidOut.prepare(QTransform(), font);
-        found = laidOut_.insert(text, laidOut);
-    }
-    return found.value();
 }
 
 }  // namespace vorn

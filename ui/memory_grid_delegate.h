@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QAbstractItemDelegate>
-#include <QHash>
 #include <QPalette>
 #include <QStaticText>
 #include <QString>
 
 #include "ui/kept_cell_paintings.h"
+#include "ui/laid_out_texts.h"
 
 namespace vorn {
 
@@ -29,10 +29,10 @@ private:
                              const QModelIndex& index, bool selected, const QVariant& mark);
     static void DrawText(QPainter* painter, const QRect& inner, int textHeight, const QStaticText& text);
     static QColor Underlay(const QStyleOptionViewItem& option);
-    const QStaticText& LaidOut(const QString& text, const QFont& font) const;
 
-    mutable QHash<QString, QStaticText> laidOut_;
-    mutable QFont laidOutFont_;
+    // Beyond this many kept texts the store starts afresh; a grid shows far fewer.
+    static constexpr qsizetype kMaxLaidOut = 4096;
+    mutable LaidOutTexts laidOut_{kMaxLaidOut, QStaticText::ModerateCaching};
     mutable KeptCellPaintings kept_;
 };
 

@@ -9,10 +9,6 @@
 namespace vorn {
 namespace {
 
-// Beyond this many kept texts the store starts afresh: a listing shows far
-// fewer at a time.
-constexpr qsizetype kMaxLaidOut = 2048;
-
 QPalette::ColorGroup GroupOf(const QStyleOptionViewItem& option) {
     if (!(option.state & QStyle::State_Enabled)) return QPalette::Disabled;
     return (option.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
@@ -43,7 +39,7 @@ void ListingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
-    const QStaticText& laidOut = LaidOut(Fitted(text, option.font, room.width()), option.font);
+    const QStaticText& laidOut = laidOut_.Of(Fitted(text, option.font, room.width()), option.font);
     const QFontMetrics metrics(option.font);
     painter->save();
     painter->setClipRect(option.rect, Qt::IntersectClip);
@@ -56,24 +52,8 @@ void ListingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
 // The text as it fits the width: whole, or cut with an ellipsis at its right.
 QString ListingDelegate::Fitted(const QString& text, const QFont& font, int width) const {
-    if (qCeil(LaidOut(text, font).size().width()) <= width) return text;
+    if (qCeil(laidOut_.Of(text, font).size().width()) <= width) return text;
     return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
-}
-
-const QStaticText& ListingDelegate::LaidOut(const QString& text, const QFont& font) const {
-    if (font != laidOutFont_ || laidOut_.size() >= kMaxLaidOut) {
-        laidOut_.clear();
-        laidOutFont_ = font;
-    }
-    auto found = laidOut_.find(text);
-    if (found == laidOut_.end()) {
-        QStaticText laidOut(text);
-        laidOut.setTextFormat(Qt::PlainText);
-        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-        laidOut.prepare(QTransform(), font);
-        found = laidOut_.insert(text, laidOut);
-    }
-    return found.value();
 }
 
 }  // namespace vorn

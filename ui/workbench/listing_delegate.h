@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
-#include <QStaticText>
 #include <QString>
 
 #include "ui/hand_edit_delegate.h"
+#include "ui/laid_out_texts.h"
 
 namespace vorn {
 
@@ -24,11 +23,12 @@ public:
                const QModelIndex& index) const override;
 
 private:
-    const QStaticText& LaidOut(const QString& text, const QFont& font) const;
     QString Fitted(const QString& text, const QFont& font, int width) const;
 
-    mutable QHash<QString, QStaticText> laidOut_;
-    mutable QFont laidOutFont_;
+    // Beyond this many kept texts the store starts afresh: a listing shows far
+    // fewer at a time.
+    static constexpr qsizetype kMaxLaidOut = 2048;
+    mutable LaidOutTexts laidOut_{kMaxLaidOut, QStaticText::AggressiveCaching};
 };
 
 }  // namespace vorn
