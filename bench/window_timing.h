@@ -1,7 +1,9 @@
 #pragma once
 
 // What the benchmarks of the windows share: waiting until a window is on the
-// screen, and timing each iteration to give its median.
+// screen, and timing each iteration to give its median. Under callgrind
+// (valgrind --tool=callgrind --collect-atstart=no) only the timed iterations
+// are counted, and their number goes to stderr, to divide the total by.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,7 +11,15 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define RUNNING_ON_VALGRIND 0
+#endif
 
 namespace vorn::bench {
 
@@ -34,10 +44,17 @@ void TimeIterations(benchmark::State& run, Body&& body) {
     QElapsedTimer clock;
     for (auto _ : run) {
         clock.start();
+        CALLGRIND_TOGGLE_COLLECT;
         body();
+        CALLGRIND_TOGGLE_COLLECT;
         times.push_back(double(clock.nsecsElapsed()) / 1000);
     }
     run.counters["median_us"] = Median(times);
+    if (RUNNING_ON_VALGRIND) {
+        static std::size_t counted = 0;
+        counted += times.size();
+        std::fprintf(stderr, "timed iterations counted: %zu\n", counted);
+    }
 }
 
 }  // namespace vorn::bench
