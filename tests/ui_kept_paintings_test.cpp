@@ -5,14 +5,17 @@
 // a kept painting's key forgets shows the painting of another.
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 #include "tests/support/waits.h"
 #include "ui/application.h"
@@ -132,6 +135,51 @@ private slots:
             QVERIFY2(OnScreen(twins.label) == OnScreen(twins.labelTwin), where);
             QVERIFY2(OnScreen(twins.field) == OnScreen(twins.fieldTwin), where);
             QVERIFY2(OnScreen(twins.bar) == OnScreen(twins.barTwin), where);
+        }
+    }
+
+    // The program's style draws a field's frame from a kept picture: through
+    // marks, states and sizes that come and go again, a field shows exactly
+    // what the desktop's own style paints.
+    void fieldFramesShowWhatTheDesktopStylePaints() {
+        QWidget window;
+        window.resize(300, 120);
+        QLineEdit kept(&window);
+        QLineEdit twin(&window);
+        const auto* program = qobject_cast<QProxyStyle*>(QApplication::style());
+        QVERIFY(program != nullptr);
+        const std::unique_ptr<QStyle> desktop(QStyleFactory::create(program->baseStyle()->name()));
+        QVERIFY(desktop != nullptr);
+        twin.setStyle(desktop.get());
+        // Neither takes the focus, which one of them would show alone.
+        for (QLineEdit* field : {&kept, &twin}) field->setFocusPolicy(Qt::NoFocus);
+        window.show();
+        QVERIFY(vorn::test_support::WaitForExposed(&window));
+        struct State {
+            bool marked;
+            bool enabled;
+            bool readOnly;
+            int width;
+        };
+        const State states[] = {{false, true, false, 77}, {true, true, false, 77},  {false, false, false, 77},
+                                {true, true, true, 120},  {false, true, false, 77}, {true, true, false, 77}};
+        for (const State& state : states) {
+            QPalette colours;
+            if (state.marked) {
+                colours.setColor(QPalette::Base, vorn::ChangeMarkColour());
+                colours.setColor(QPalette::Text, Qt::black);
+            }
+            int x = 10;
+            for (QLineEdit* field : {&kept, &twin}) {
+                field->setPalette(colours);
+                field->setEnabled(state.enabled);
+                field->setReadOnly(state.readOnly);
+                field->setText(QStringLiteral("-12345"));
+                field->setGeometry(x, 10, state.width, 22);
+                x += 140;
+            }
+            QVERIFY(PaintedAnew(twin));
+            QVERIFY2(OnScreen(kept) == OnScreen(twin), qPrintable(QString::number(state.width)));
         }
     }
 
