@@ -17,6 +17,8 @@ namespace {
 // The store holds up to this many bytes of pixels, the least recently shown
 // going first.
 constexpr qsizetype kStoreBytes = 8 * 1024 * 1024;
+// The notes of states shown once hold up to this many.
+constexpr qsizetype kSeenStates = 4096;
 
 // What lies under a widget that does not fill its background: the plain
 // colour of the nearest ancestor that does (a window always does); none when
@@ -92,8 +94,19 @@ void KeptPaintings::PaintNewStates(const QObject& window) {
         auto* widget = static_cast<QWidget*>(const_cast<QObject*>(kept.key()));
         if (widget->window() != &window || !widget->isVisible()) continue;
         const std::optional<PaintingKey> key = KeyOf(*widget);
-        if (key && !paintings_.contains(*key)) PaintIntoStore(*widget, *key);
+        if (key && !paintings_.contains(*key) && SeenBefore(*key)) PaintIntoStore(*widget, *key);
     }
+}
+
+// Notes the state as seen; true when it was seen before. The notes are
+// forgotten now and then, so that they stay small: a state then waits for one
+// more showing.
+bool KeptPaintings::SeenBefore(const PaintingKey& key) {
+    const size_t hash = qHash(key, 0);
+    if (seen_.contains(hash)) return true;
+    if (seen_.size() >= kSeenStates) seen_.clear();
+    seen_.insert(hash);
+    return false;
 }
 
 void KeptPaintings::PaintIntoStore(QWidget& widget, const PaintingKey& key) {
