@@ -103,14 +103,15 @@ private slots:
             int width;
             int position;
         };
+        // A state is kept once it comes again after another; each state
+        // after that differs from a kept one in one thing its key holds.
+        const char* ra = "RA(10)=248;  RA(16)=F8;  RA(2)=11111000";
+        const char* r1 = "R1(10)=-971; R1(16)=FC35";
         const State states[] = {
-            {"RA(10)=248;  RA(16)=F8;  RA(2)=11111000", false, true, 300, 0},
-            {"R1(10)=-971; R1(16)=FC35", true, true, 300, 120},
-            {"RA(10)=248;  RA(16)=F8;  RA(2)=11111000", true, true, 300, 240},
-            {"RA(10)=248;  RA(16)=F8;  RA(2)=11111000", false, true, 300, 120},
-            {"R1(10)=-971; R1(16)=FC35", true, false, 300, 0},
-            {"R1(10)=-971; R1(16)=FC35", true, true, 200, 0},
-            {"RA(10)=248;  RA(16)=F8;  RA(2)=11111000", false, true, 300, 240},
+            {ra, false, true, 300, 0},   {r1, true, true, 300, 120},   {ra, false, true, 300, 0},
+            {ra, true, true, 300, 240},  {ra, false, false, 300, 120}, {ra, false, true, 200, 0},
+            {r1, true, true, 300, 120},  {r1, true, false, 300, 0},    {ra, false, true, 300, 240},
+            {ra, false, true, 300, 120},
         };
         for (const State& state : states) {
             const QString text = QString::fromLatin1(state.text);

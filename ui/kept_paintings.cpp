@@ -17,7 +17,7 @@ namespace {
 // The store holds up to this many bytes of pixels, the least recently shown
 // going first.
 constexpr qsizetype kStoreBytes = 8 * 1024 * 1024;
-// The notes of states shown once hold up to this many.
+// The notes of the states shown hold up to this many.
 constexpr qsizetype kSeenStates = 4096;
 
 // What lies under a widget that does not fill its background: the plain
@@ -49,6 +49,7 @@ void KeptPaintings::Keep(QWidget& widget, StateKey key) {
     connect(&widget, &QObject::destroyed, this, [this](QObject* gone) {
         keys_.remove(gone);
         palettes_.remove(gone);
+        shown_.remove(gone);
     });
 }
 
@@ -89,24 +90,25 @@ const KeptPaintings::Colours& KeptPaintings::ColoursOf(const QWidget& widget, co
     return seen.colours;
 }
 
+// A state goes into the store when it is about to be shown again: it differs
+// from what the widget shows now and was shown before.
 void KeptPaintings::PaintNewStates(const QObject& window) {
     for (auto kept = keys_.constBegin(); kept != keys_.constEnd(); ++kept) {
         auto* widget = static_cast<QWidget*>(const_cast<QObject*>(kept.key()));
         if (widget->window() != &window || !widget->isVisible()) continue;
         const std::optional<PaintingKey> key = KeyOf(*widget);
-        if (key && !paintings_.contains(*key) && SeenBefore(*key)) PaintIntoStore(*widget, *key);
+        if (!key || paintings_.contains(*key)) continue;
+        const size_t hash = qHash(*key, 0);
+        if (hash != shown_.value(widget) && seen_.contains(hash)) PaintIntoStore(*widget, *key);
     }
 }
 
-// Notes the state as seen; true when it was seen before. The notes are
-// forgotten now and then, so that they stay small: a state then waits for one
-// more showing.
-bool KeptPaintings::SeenBefore(const PaintingKey& key) {
+// Notes the state that the widget shows from now on.
+void KeptPaintings::NoteShown(const QWidget& widget, const PaintingKey& key) {
     const size_t hash = qHash(key, 0);
-    if (seen_.contains(hash)) return true;
+    shown_.insert(&widget, hash);
     if (seen_.size() >= kSeenStates) seen_.clear();
     seen_.insert(hash);
-    return false;
 }
 
 void KeptPaintings::PaintIntoStore(QWidget& widget, const PaintingKey& key) {
@@ -127,7 +129,9 @@ void KeptPaintings::PaintIntoStore(QWidget& widget, const PaintingKey& key) {
 
 bool KeptPaintings::PaintFromStore(QWidget& widget) {
     const std::optional<PaintingKey> key = KeyOf(widget);
-    const QPixmap* painting = key ? paintings_.object(*key) : nullptr;
+    if (!key) return false;
+    NoteShown(widget, *key);
+    const QPixmap* painting = paintings_.object(*key);
     if (painting == nullptr) return false;
     QPainter painter(&widget);
     painter.drawPixmap(0, 0, *painting);

@@ -28,9 +28,9 @@ namespace vorn {
 // not seen before is painted into the store just before its window repaints
 // (a widget cannot be painted twice within one paint), over the colour of the
 // nearest ancestor that fills its background, and so only where that colour
-// is plain. A state is kept only when it comes again: the first time the
-// widget paints itself, so that a text shown once (a count that grows) costs
-// no painting into the store and no memory.
+// is plain. A state is kept only when it comes again after another: the first
+// time the widget paints itself, so that a text shown once (a count that
+// grows) costs no painting into the store and no memory.
 class KeptPaintings : public QObject {
     Q_OBJECT
 public:
@@ -66,7 +66,7 @@ private:
     std::optional<PaintingKey> KeyOf(const QWidget& widget) const;
     const Colours& ColoursOf(const QWidget& widget, const QPalette& palette) const;
     void PaintNewStates(const QObject& window);
-    bool SeenBefore(const PaintingKey& key);
+    void NoteShown(const QWidget& widget, const PaintingKey& key);
     void PaintIntoStore(QWidget& widget, const PaintingKey& key);
     bool PaintFromStore(QWidget& widget);
 
@@ -78,8 +78,9 @@ private:
         Colours colours{};
     };
     mutable QHash<const QObject*, PaletteColours> palettes_;
-    QSet<const QObject*> windows_;  // the windows of the widgets kept
-    QSet<size_t> seen_;             // the states shown once, by their hash
+    QSet<const QObject*> windows_;         // the windows of the widgets kept
+    QSet<size_t> seen_;                    // the states shown, by their hash
+    QHash<const QObject*, size_t> shown_;  // the state each widget shows
 };
 
 // A label painted from the kept paintings of its texts.
