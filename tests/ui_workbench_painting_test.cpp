@@ -8,10 +8,13 @@
 #include <QDockWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextBlock>
 #include <QtTest>
+
+#include <string>
 
 #include "tests/support/painted_as_new.h"
 #include "tests/support/sample_source.h"
@@ -125,6 +128,38 @@ private slots:
         }
         w->findChild<QAction*>("StepBackAction")->trigger();
         QVERIFY(ShowsWhatItWouldPaint(*w));
+    }
+
+    // Steps whose SAK lines lie far apart in view, and out of view, so that
+    // the editor scrolls down and, stepping back, up.
+    void stepsThatScrollTheEditorLeaveItPaintedAsNew() {
+        Session().WriteFile("far.vasm", QByteArray::fromStdString(FarApartSource()));
+        vorn::WorkbenchWindow* w = Form1().OpenWorkbench("far.vasm");
+        w->findChild<QAction*>("AssembleAction")->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QScrollBar* bar = w->Editor()->verticalScrollBar();
+        QSet<int> scrolledTo{bar->value()};
+        for (int step = 0; step < 8; ++step) {
+            Step(w);
+            scrolledTo.insert(bar->value());
+            QVERIFY2(ShowsWhatItWouldPaint(*w), qPrintable(QString("step %1").arg(step)));
+        }
+        for (int step = 0; step < 4; ++step) {
+            w->findChild<QAction*>("StepBackAction")->trigger();
+            QVERIFY2(ShowsWhatItWouldPaint(*w), qPrintable(QString("back %1").arg(step)));
+        }
+        QVERIFY2(scrolledTo.size() > 2, "the editor never scrolled");
+    }
+
+private:
+    // Additions one after another, ten comment lines apart and then forty.
+    static std::string FarApartSource() {
+        std::string source = ".START MAIN\n.ORG 8\nMAIN:   LD R1, ONE\n";
+        for (int gap : {10, 10, 40, 40, 40, 10, 40}) {
+            for (int i = 0; i < gap; ++i) source += "; пояснение " + std::to_string(i) + "\n";
+            source += "        ADD R1, ONE   ; ещё одна\n";
+        }
+        return source + "        HLT\nONE:    .WORD 1\n";
     }
 };
 

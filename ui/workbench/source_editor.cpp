@@ -6,10 +6,12 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QtMath>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/asm/source_messages.h"
 #include "core/text/accessible_text.h"
@@ -25,6 +27,9 @@ public:
     explicit Margin(SourceEditor* editor) : QWidget(editor), editor_(editor) {
         setAccessibleName(CoreText(kSourceMarginName));
         setCursor(Qt::PointingHandCursor);
+        // It fills what it paints: nothing beneath it repaints, and a scroll
+        // moves its pixels and paints only the lines that come into view.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
     QSize sizeHint() const override { return {editor_->MarginWidth(), 0}; }
 
@@ -57,6 +62,21 @@ int MarkLength(const QString& text, int start) {
     int end = start;
     while (end < text.size() && !text.at(end).isSpace()) ++end;
     return std::max(1, end - start);
+}
+
+// The region's rectangles joined where they share rows: the bands of lines
+// to repaint, top to bottom.
+std::vector<QRect> Bands(const QRegion& region) {
+    std::vector<QRect> rects(region.begin(), region.end());
+    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    std::vector<QRect> bands;
+    for (const QRect& rect : rects) {
+        if (!bands.empty() && rect.top() <= bands.back().bottom() + 1)
+            bands.back() |= rect;
+        else
+            bands.push_back(rect);
+    }
+    return bands;
 }
 
 }  // namespace
@@ -146,6 +166,7 @@ void SourceEditor::UpdateLine(int line) {
 // from the line's start to the right margin that the editor keeps clean and
 // down to the block's foot, filled as the text layout fills a selection.
 void SourceEditor::paintEvent(QPaintEvent* event) {
+    KeepShapesOfLinesInView();
     const QTextBlock block =
         executionLine_ ? document()->findBlockByNumber(*executionLine_ - 1) : QTextBlock();
     if (block.isValid() && block.isVisible() && block.layout()->lineCount() > 0) {
@@ -167,7 +188,29 @@ void SourceEditor::paintEvent(QPaintEvent* event) {
         painter.setBrush(ColoursFor(dark_).executionLine);
         painter.drawPath(shade);
     }
-    QPlainTextEdit::paintEvent(event);
+    PaintTextBands(event->region());
+}
+
+// The text control paints every line within the bounding rectangle of what
+// is to repaint: SAK's old and new lines far apart would paint every line
+// between them. Each band of lines is painted by itself instead.
+void SourceEditor::PaintTextBands(const QRegion& region) {
+    for (const QRect& band : Bands(region)) {
+        QPaintEvent part(band);
+        QPlainTextEdit::paintEvent(&part);
+    }
+}
+
+// A line's layout keeps the shapes of its glyphs from its layout to its next
+// change, instead of shaping its text again at every paint: a line painted
+// again costs its drawing only. Set before the line is laid out in view.
+void SourceEditor::KeepShapesOfLinesInView() {
+    const qreal bottom = viewport()->height();
+    qreal top = contentOffset().y();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && top <= bottom; block = block.next()) {
+        block.layout()->setCacheEnabled(true);
+        if (block.isVisible()) top += blockBoundingRect(block).height();
+    }
 }
 
 void SourceEditor::GoTo(int line, int column) {
@@ -261,7 +304,7 @@ void SourceEditor::PaintMargin(QPaintEvent* event) {
     while (block.isValid() && top <= event->rect().bottom()) {
         const int line = block.blockNumber() + 1;
         const int height = qRound(blockBoundingRect(block).height());
-        if (block.isVisible() && top + height >= event->rect().top()) {
+        if (block.isVisible() && event->region().intersects(QRect(0, top, margin_->width(), height))) {
             const QRect markBox(3, top + (lineHeight - 10) / 2, 10, 10);
             if (breakpointLines_.count(line) != 0) {
                 painter.setPen(Qt::NoPen);

@@ -68,6 +68,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void PaintTextBands(const QRegion& region);
+    void KeepShapesOfLinesInView();
     void UpdateMarginWidth();
     void UpdateMargin(const QRect& rect, int dy);
     QRect LineBox(int line) const;
