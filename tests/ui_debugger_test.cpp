@@ -208,11 +208,13 @@ private slots:
         QVERIFY(!Entry("ClearBreakpointsEntry")->isEnabled());
     }
 
-    // The cursor starts at SAK, in view: the breakpoint key first marks the
-    // next instruction, not cell 0.
+    // The cursor starts at SAK, in view, and the keyboard in the listing: the
+    // breakpoint key first marks the next instruction, not cell 0, and typed
+    // digits edit no register.
     void theCursorStartsAtSak() {
         session_->Load("SA 200\n010014\n0\nRA 200\n");
         ShowDebugger();
+        QCOMPARE(Debugger().focusWidget(), Listing());
         const QModelIndex current = Listing()->currentIndex();
         QCOMPARE(current.row(), 200);
         QVERIFY(Listing()->viewport()->rect().contains(Listing()->visualRect(current)));

@@ -224,10 +224,12 @@ void DebuggerWindow::showEvent(QShowEvent* event) {
         Refresh();
     }
     // The cursor starts where the program stands, in view, so that the
-    // breakpoint key first marks the next instruction.
+    // breakpoint key first marks the next instruction; the keyboard starts in
+    // the listing, not in the first register's field.
     if (!cursorPlaced_) {
         cursorPlaced_ = true;
         SetCursorCell(sak_);
+        ui->ListingGrid->setFocus(Qt::OtherFocusReason);
     }
     BringSakIntoView();
 }
