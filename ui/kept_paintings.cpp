@@ -46,6 +46,7 @@ KeptPaintings& KeptPaintings::Shared() {
 void KeptPaintings::Keep(QWidget& widget, StateKey key) {
     keys_.insert(&widget, std::move(key));
     widget.installEventFilter(this);
+    UpdateOpacity(widget);
     connect(&widget, &QObject::destroyed, this, [this](QObject* gone) {
         keys_.remove(gone);
         palettes_.remove(gone);
@@ -117,25 +118,47 @@ void KeptPaintings::PaintIntoStore(QWidget& widget, const PaintingKey& key) {
     const qreal ratio = widget.devicePixelRatioF();
     auto painting = std::make_unique<QPixmap>(widget.size() * ratio);
     painting->setDevicePixelRatio(ratio);
-    painting->fill(*underlay);
-    if (widget.autoFillBackground()) {
-        QPainter fill(painting.get());
-        fill.fillRect(widget.rect(), widget.palette().brush(widget.backgroundRole()));
+    {
+        QPainter ground(painting.get());
+        PaintGround(ground, widget, *underlay);
     }
     widget.render(painting.get(), QPoint(), QRegion(), QWidget::RenderFlags());
     const qsizetype bytes = qsizetype(painting->width()) * painting->height() * painting->depth() / 8;
     if (bytes <= paintings_.maxCost()) paintings_.insert(key, painting.release(), bytes);
 }
 
+// A widget painted from the store covers every pixel of itself, and so is
+// opaque to the toolkit, which then paints nothing under it; where it paints
+// itself it gets its ground first.
 bool KeptPaintings::PaintFromStore(QWidget& widget) {
     const std::optional<PaintingKey> key = KeyOf(widget);
-    if (!key) return false;
-    NoteShown(widget, *key);
-    const QPixmap* painting = paintings_.object(*key);
-    if (painting == nullptr) return false;
-    QPainter painter(&widget);
-    painter.drawPixmap(0, 0, *painting);
-    return true;
+    if (key) NoteShown(widget, *key);
+    if (const QPixmap* painting = key ? paintings_.object(*key) : nullptr) {
+        QPainter(&widget).drawPixmap(0, 0, *painting);
+        return true;
+    }
+    if (widget.testAttribute(Qt::WA_OpaquePaintEvent)) {
+        if (const std::optional<QColor> underlay = Underlay(widget)) {
+            QPainter ground(&widget);
+            PaintGround(ground, widget, *underlay);
+        }
+    }
+    return false;
+}
+
+// What lies under the widget's own painting: the underlay, and the widget's
+// background where it fills it.
+void KeptPaintings::PaintGround(QPainter& painter, const QWidget& widget, const QColor& underlay) {
+    painter.fillRect(widget.rect(), underlay);
+    if (widget.autoFillBackground()) {
+        painter.fillRect(widget.rect(), widget.palette().brush(widget.backgroundRole()));
+    }
+}
+
+// Opaque where the underlay is a plain colour, which the widget's ground
+// then paints.
+void KeptPaintings::UpdateOpacity(QWidget& widget) {
+    widget.setAttribute(Qt::WA_OpaquePaintEvent, Underlay(widget).has_value());
 }
 
 bool KeptPaintings::eventFilter(QObject* watched, QEvent* event) {
@@ -143,8 +166,13 @@ bool KeptPaintings::eventFilter(QObject* watched, QEvent* event) {
         PaintNewStates(*watched);
         return false;
     }
-    if (event->type() != QEvent::Paint || !keys_.contains(watched)) return false;
+    if (!keys_.contains(watched)) return false;
     auto& widget = static_cast<QWidget&>(*watched);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) {
+        UpdateOpacity(widget);
+        return false;
+    }
+    if (event->type() != QEvent::Paint) return false;
     // The window is known once the widget is first painted in it.
     QWidget* window = widget.window();
     if (!windows_.contains(window)) {

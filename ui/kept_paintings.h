@@ -12,7 +12,9 @@
 #include <functional>
 #include <optional>
 
+class QColor;
 class QLabel;
+class QPainter;
 class QLineEdit;
 class QScrollBar;
 class QWidget;
@@ -69,6 +71,8 @@ private:
     void NoteShown(const QWidget& widget, const PaintingKey& key);
     void PaintIntoStore(QWidget& widget, const PaintingKey& key);
     bool PaintFromStore(QWidget& widget);
+    static void PaintGround(QPainter& painter, const QWidget& widget, const QColor& underlay);
+    static void UpdateOpacity(QWidget& widget);
 
     QHash<const QObject*, StateKey> keys_;
     QCache<PaintingKey, QPixmap> paintings_;
