@@ -1,6 +1,7 @@
 // What the student sees: the windows as their platform windows hold them
 // after each command, against a fresh painting of the whole window (a row
-// that a refresh forgot to repaint shows the old text); one mark of SAK in the
+// that a refresh forgot to repaint shows the old text), the debugger's last
+// instructions after every kind of command; one mark of SAK in the
 // debugger's listing; the register lines marked with what changed, the flags
 // line with RP; and the marks of an animated run, the last instruction's while
 // it goes on and the whole run's once it has ended.
@@ -12,6 +13,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "tests/support/painted_as_new.h"
@@ -84,6 +87,32 @@ private slots:
         QCOMPARE(Session().GridText(21, 8), QString("2"));
         Session().Control<QAction>("StepBackEntry")->trigger();
         QVERIFY(BothShowWhatTheyWouldPaint());
+    }
+
+    // The last instructions move down a row at each Step: after every kind of
+    // command, and after two Steps painted at once, they show what a fresh
+    // painting shows.
+    void theRecentInstructionsShowWhatTheyWouldPaintAfterEveryCommand() {
+        Session().Load(kCountingLoop);
+        ShowBoth();
+        const auto stepBack = [&] { Session().Control<QAction>("StepBackEntry")->trigger(); };
+        std::vector<std::pair<QString, std::function<void()>>> commands;
+        for (int step = 1; step <= 11; ++step)
+            commands.emplace_back(QStringLiteral("Step %1").arg(step), [&] { Step(); });
+        for (int back = 1; back <= 3; ++back)
+            commands.emplace_back(QStringLiteral("step back %1").arg(back), stepBack);
+        commands.emplace_back("two Steps", [&] {
+            Step();
+            Step();
+        });
+        commands.emplace_back("load", [&] { Session().Load(kFlagSetter); });
+        commands.emplace_back("Step after the load", [&] { Step(); });
+        commands.emplace_back("run", [&] { Button("Button2")->click(); });
+        commands.emplace_back("step back after the run", stepBack);
+        for (const auto& [name, command] : commands) {
+            command();
+            QVERIFY2(BothShowWhatTheyWouldPaint(), qPrintable(name));
+        }
     }
 
     void theListingMarksSakOnceAfterEveryCommand() {

@@ -196,20 +196,46 @@ Qt::ItemFlags RecentInstructionsModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
+namespace {
+
+using RecentRows = std::bitset<RecentInstructionsModel::kRows>;
+
+// The rows that show something new when the rows of before move down by shift.
+template <class Texts>
+RecentRows RowsToPaint(const Texts& before, const Texts& after, std::size_t shift) {
+    RecentRows paint;
+    for (std::size_t row = 0; row < after.size(); ++row) {
+        paint[row] = row < shift || after[row] != before[row - shift];
+    }
+    return paint;
+}
+
+}  // namespace
+
 void RecentInstructionsModel::Show(const std::vector<ExecutedInstruction>& newestFirst,
                                    std::uint8_t cellZero) {
-    for (std::size_t row = 0; row < texts_.size(); ++row) {
-        auto& texts = texts_[row];
-        if (row < newestFirst.size()) {
-            const ExecutedInstruction& done = newestFirst[row];
-            texts[kAddressColumn] = Latin1(AddressLabel(done.address));
-            texts[kWordColumn] = Latin1(OctalWord(done.word));
-            texts[kInstructionColumn] = InstructionColumnText(done.word, cellZero);
-        } else {
-            texts.fill(QString());
+    Texts texts;
+    for (std::size_t row = 0; row < texts.size() && row < newestFirst.size(); ++row) {
+        const ExecutedInstruction& done = newestFirst[row];
+        texts[row][kAddressColumn] = Latin1(AddressLabel(done.address));
+        texts[row][kWordColumn] = Latin1(OctalWord(done.word));
+        texts[row][kInstructionColumn] = InstructionColumnText(done.word, cellZero);
+    }
+    // The move that leaves the fewest rows to paint, the shortest of those.
+    std::size_t shift = 0;
+    RecentRows paint = RowsToPaint(texts_, texts, 0);
+    for (std::size_t by = 1; by < texts.size() && paint.count() > by; ++by) {
+        const RecentRows moved = RowsToPaint(texts_, texts, by);
+        if (moved.count() < paint.count()) {
+            shift = by;
+            paint = moved;
         }
     }
-    emit dataChanged(index(0, 0), index(kRows - 1, kColumns - 1), {Qt::DisplayRole});
+    texts_ = std::move(texts);
+    if (shift > 0) emit rowsMovedDown(static_cast<int>(shift));
+    ForEachRowRun(paint, [this](int first, int last) {
+        emit dataChanged(index(first, 0), index(last, kColumns - 1), {Qt::DisplayRole});
+    });
 }
 
 }  // namespace vorn

@@ -79,6 +79,9 @@ private:
 
 // The last instructions executed, newest first, in a fixed number of rows:
 // address, word in octal, instruction text; rows beyond the history are empty.
+// A Step moves the rows down by one: the model says so, for a view to move
+// their pixels, and names as changed only the new row and the rows that
+// still differ.
 class RecentInstructionsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -95,8 +98,14 @@ public:
     // The instructions, their texts as they read with cell 0 holding cellZero.
     void Show(const std::vector<ExecutedInstruction>& newestFirst, std::uint8_t cellZero);
 
+signals:
+    // The rows shown before now stand rows further down (the last ones gone);
+    // dataChanged follows for the rows that show something else still.
+    void rowsMovedDown(int rows);
+
 private:
-    std::array<std::array<QString, kColumns>, kRows> texts_;
+    using Texts = std::array<std::array<QString, kColumns>, kRows>;
+    Texts texts_;
 };
 
 // The instruction text of a word, as the listing shows it while cell 0 holds

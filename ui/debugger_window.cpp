@@ -96,6 +96,10 @@ void DebuggerWindow::SetUpListing() {
     SetUpGrid(*recent, kRecentWidths.data(), kRecentWidths.size(), RecentInstructionsModel::kRows);
     recent->setSelectionMode(QAbstractItemView::NoSelection);
     recent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A Step moves the pixels of the rows that stay and paints the new one.
+    connect(recent_, &RecentInstructionsModel::rowsMovedDown, recent, [recent](int rows) {
+        recent->viewport()->scroll(0, rows * recent->verticalHeader()->defaultSectionSize());
+    });
 
     // The lines that change at every command have fixed sizes, so that a new
     // text repaints just them and lays out nothing else.
