@@ -242,7 +242,7 @@ void DebuggerWindow::showEvent(QShowEvent* event) {
 // line after commands that are no run.
 void DebuggerWindow::ShowRunStop(const std::optional<RunReport>& report, std::uint8_t sak) {
     if (!report) {
-        ui->RunStopLabel->clear();
+        ui->RunStopLabel->setText(QString());  // unlike clear(), no repaint when empty already
         return;
     }
     ui->RunStopLabel->setText(QString::fromStdString(RunStopText(*report, sak)) + QLatin1Char(' ') +
