@@ -128,6 +128,11 @@ private slots:
         }
         w->findChild<QAction*>("StepBackAction")->trigger();
         QVERIFY(ShowsWhatItWouldPaint(*w));
+        w->Editor()->GoTo(6, 1);  // ST R2, TO: a breakpoint at cell 17
+        w->findChild<QAction*>("BreakpointAction")->trigger();
+        QVERIFY(ShowsWhatItWouldPaint(*w));
+        Step(w);
+        QVERIFY(ShowsWhatItWouldPaint(*w));
     }
 
     // Steps whose SAK lines lie far apart in view, and out of view, so that
