@@ -51,6 +51,7 @@ void KeptPaintings::Keep(QWidget& widget, StateKey key) {
         keys_.remove(gone);
         palettes_.remove(gone);
         shown_.remove(gone);
+        for (QList<QWidget*>& kept : windows_) kept.removeOne(static_cast<QWidget*>(gone));
     });
 }
 
@@ -94,8 +95,7 @@ const KeptPaintings::Colours& KeptPaintings::ColoursOf(const QWidget& widget, co
 // A state goes into the store when it is about to be shown again: it differs
 // from what the widget shows now and was shown before.
 void KeptPaintings::PaintNewStates(const QObject& window) {
-    for (auto kept = keys_.constBegin(); kept != keys_.constEnd(); ++kept) {
-        auto* widget = static_cast<QWidget*>(const_cast<QObject*>(kept.key()));
+    for (QWidget* widget : windows_.value(&window)) {
         if (widget->window() != &window || !widget->isVisible()) continue;
         const std::optional<PaintingKey> key = KeyOf(*widget);
         if (!key || paintings_.contains(*key)) continue;
@@ -161,6 +161,17 @@ void KeptPaintings::UpdateOpacity(QWidget& widget) {
     widget.setAttribute(Qt::WA_OpaquePaintEvent, Underlay(widget).has_value());
 }
 
+// The window is known once the widget is first painted in it.
+void KeptPaintings::NoteWindow(QWidget& widget) {
+    QWidget* window = widget.window();
+    if (!windows_.contains(window)) {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, this, [this](QObject* gone) { windows_.remove(gone); });
+    }
+    QList<QWidget*>& kept = windows_[window];
+    if (!kept.contains(&widget)) kept.append(&widget);
+}
+
 bool KeptPaintings::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::UpdateRequest) {
         PaintNewStates(*watched);
@@ -173,13 +184,7 @@ bool KeptPaintings::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() != QEvent::Paint) return false;
-    // The window is known once the widget is first painted in it.
-    QWidget* window = widget.window();
-    if (!windows_.contains(window)) {
-        windows_.insert(window);
-        window->installEventFilter(this);
-        connect(window, &QObject::destroyed, this, [this](QObject* gone) { windows_.remove(gone); });
-    }
+    NoteWindow(widget);
     return PaintFromStore(widget);
 }
 

@@ -73,6 +73,7 @@ private:
     bool PaintFromStore(QWidget& widget);
     static void PaintGround(QPainter& painter, const QWidget& widget, const QColor& underlay);
     static void UpdateOpacity(QWidget& widget);
+    void NoteWindow(QWidget& widget);
 
     QHash<const QObject*, StateKey> keys_;
     QCache<PaintingKey, QPixmap> paintings_;
@@ -82,9 +83,9 @@ private:
         Colours colours{};
     };
     mutable QHash<const QObject*, PaletteColours> palettes_;
-    QSet<const QObject*> windows_;         // the windows of the widgets kept
-    QSet<size_t> seen_;                    // the states shown, by their hash
-    QHash<const QObject*, size_t> shown_;  // the state each widget shows
+    QHash<const QObject*, QList<QWidget*>> windows_;  // each window's widgets kept
+    QSet<size_t> seen_;                               // the states shown, by their hash
+    QHash<const QObject*, size_t> shown_;             // the state each widget shows
 };
 
 // A label painted from the kept paintings of its texts.
