@@ -3,7 +3,8 @@
 // What the benchmarks of the windows share: waiting until a window is on the
 // screen, and timing each iteration to give its median. Under callgrind
 // (valgrind --tool=callgrind --collect-atstart=no) only the timed iterations
-// are counted, and their number goes to stderr, to divide the total by.
+// are counted, from the twentieth of a run on (the first ones meet every
+// state anew), and their number goes to stderr, to divide the total by.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -40,19 +41,21 @@ inline double Median(std::vector<double> values) {
 // median_us, the figure to read beside the mean that the library gives.
 template <class Body>
 void TimeIterations(benchmark::State& run, Body&& body) {
+    constexpr std::size_t kUncounted = 20;
     std::vector<double> times;
     QElapsedTimer clock;
     for (auto _ : run) {
+        const bool counted = times.size() >= kUncounted;
         clock.start();
-        CALLGRIND_TOGGLE_COLLECT;
+        if (counted) CALLGRIND_TOGGLE_COLLECT;
         body();
-        CALLGRIND_TOGGLE_COLLECT;
+        if (counted) CALLGRIND_TOGGLE_COLLECT;
         times.push_back(double(clock.nsecsElapsed()) / 1000);
     }
     run.counters["median_us"] = Median(times);
     if (RUNNING_ON_VALGRIND) {
         static std::size_t counted = 0;
-        counted += times.size();
+        counted += times.size() - std::min(times.size(), kUncounted);
         std::fprintf(stderr, "timed iterations counted: %zu\n", counted);
     }
 }
