@@ -3,7 +3,15 @@
 // that source with its colouring and repaint, and Step with the workbench,
 // the memory window and the debugger window shown, and with the workbench
 // alone beside the main window (its own share). The medians are the figures
-// to read; each case states its target in its label.
+// to read; each case states its target in its label:
+//   BM_CheckLargestSource        median_us <= 5000 (5 ms)
+//   BM_KeystrokeInLargestSource  median_us <= 16000 (16 ms)
+//   BM_StepWithWorkbench         median_us <= 1000 (1 ms), the largest source
+//   BM_StepWithWorkbenchLoop     median_us <= 1000 (1 ms), a loop
+//   BM_StepWithWorkbenchAlone, BM_StepWithWorkbenchAloneLoop: no target, the
+//     workbench's share of the two cases above
+// The targets hold on the machine they were set on; the instructions per
+// iteration (scripts/bench_instructions.sh) compare a change on any machine.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
