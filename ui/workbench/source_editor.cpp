@@ -104,23 +104,37 @@ void SourceEditor::SetMarks(std::vector<SourceMark> marks) {
 // SAK's line is shaded by the editor's own painting, not by an extra
 // selection: a new set of selections makes the text control measure and
 // repaint every one of them, and draws the shaded lines' text twice, through
-// a clip path. Only the two lines repaint.
+// a clip path. Only the two lines repaint, those of them in view once the
+// editor has scrolled to the new one.
 void SourceEditor::SetExecutionLine(std::optional<int> line) {
     if (line == executionLine_) return;
     const std::optional<int> old = executionLine_;
     executionLine_ = line;
     const int cursorLine = CursorLine();
     if (old == cursorLine || line == cursorLine) UpdateSelections();
-    for (const std::optional<int>& changed : {old, line})
-        if (changed) UpdateLine(*changed);
     if (line) {
         // Without wrapping the scroll bar counts lines: a line out of view
         // comes to the middle without moving the cursor.
         QScrollBar* bar = verticalScrollBar();
-        const int visible = std::max(1, viewport()->height() / std::max(1, fontMetrics().height()));
+        const int visible = LinesInView();
         if (*line - 1 < bar->value() || *line > bar->value() + visible)
             bar->setValue(*line - 1 - visible / 2);
     }
+    for (const std::optional<int>& changed : {old, line})
+        if (changed && InView(*changed)) UpdateLine(*changed);
+}
+
+// The whole lines the viewport shows.
+int SourceEditor::LinesInView() const {
+    return std::max(1, viewport()->height() / std::max(1, fontMetrics().height()));
+}
+
+// Whether a line (1-based) may show in the viewport, the partly shown one at
+// its foot included: a line out of view needs no repaint, nor the layout of
+// every line between it and the view to find where it lies.
+bool SourceEditor::InView(int line) const {
+    const int first = verticalScrollBar()->value() + 1;
+    return line >= first && line <= first + LinesInView();
 }
 
 QColor SourceEditor::ExecutionLineColour() const {

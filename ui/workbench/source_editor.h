@@ -73,6 +73,8 @@ private:
     void UpdateMarginWidth();
     void UpdateMargin(const QRect& rect, int dy);
     QRect LineBox(int line) const;
+    int LinesInView() const;
+    bool InView(int line) const;
     void UpdateMarginLine(int line);
     void UpdateLine(int line);
     void UpdateSelections();
