@@ -166,9 +166,14 @@ void StepFromMainWindow(benchmark::State& run, const std::string& program, Debug
     });
 }
 
-// The targets, each the median of its case: with both windows shown at most
-// 500 microseconds; with the debugger hidden no more than with no debugger.
-constexpr char kShownTarget[] = "target: median_us <= 500";
+// The targets, each the median of its case. With both windows shown, a Step
+// of the loop at most 500 microseconds, set on a machine where the same case
+// took 430 with the code of that day, before the windows followed the
+// emulator by themselves; on another machine the target is 500/430 of that
+// code's median there, measured in the same run (paired, alternating runs of
+// the two programs). The sweep scrolls every window at every Step and is held
+// to the same figure. With the debugger hidden no more than with no debugger.
+constexpr char kShownTarget[] = "target: median_us <= 500 (or 1.16 x the code before the change signal)";
 constexpr char kHiddenTarget[] = "target: median_us <= that of the case without the debugger";
 
 void BM_MainWindowStepWithMemoryWindow(benchmark::State& run) {
