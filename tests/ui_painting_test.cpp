@@ -1,7 +1,7 @@
 // What the student sees: the windows as their platform windows hold them
 // after each command, against a fresh painting of the whole window (a row
-// that a refresh forgot to repaint shows the old text), the debugger's last
-// instructions after every kind of command; one mark of SAK in the
+// that a refresh forgot to repaint shows the old text), the debugger after
+// every kind of command; one mark of SAK in the
 // debugger's listing; the register lines marked with what changed, the flags
 // line with RP; and the marks of an animated run, the last instruction's while
 // it goes on and the whole run's once it has ended.
@@ -89,10 +89,11 @@ private slots:
         QVERIFY(BothShowWhatTheyWouldPaint());
     }
 
-    // The last instructions move down a row at each Step: after every kind of
-    // command, and after two Steps painted at once, they show what a fresh
-    // painting shows.
-    void theRecentInstructionsShowWhatTheyWouldPaintAfterEveryCommand() {
+    // The last instructions move down a row at each Step, and the listing
+    // repaints the marks alone of a row whose marks alone changed: after every
+    // kind of command, and after two Steps painted at once, both show what a
+    // fresh painting shows.
+    void theDebuggerShowsWhatItWouldPaintAfterEveryCommand() {
         Session().Load(kCountingLoop);
         ShowBoth();
         const auto stepBack = [&] { Session().Control<QAction>("StepBackEntry")->trigger(); };
@@ -105,6 +106,10 @@ private slots:
             Step();
             Step();
         });
+        const auto breakpoint = [&] { Session().Control<QAction>("BreakpointEntry")->trigger(); };
+        commands.emplace_back("a breakpoint", breakpoint);
+        commands.emplace_back("Step onto the breakpoint", [&] { Step(); });
+        commands.emplace_back("the breakpoint again", breakpoint);
         commands.emplace_back("load", [&] { Session().Load(kFlagSetter); });
         commands.emplace_back("Step after the load", [&] { Step(); });
         commands.emplace_back("run", [&] { Button("Button2")->click(); });

@@ -143,19 +143,27 @@ void DebuggerListingModel::WriteWord(std::size_t cell, std::uint16_t word) {
                                  : InstructionColumnText(word, bases_[0]);
 }
 
+// A row whose word or change mark is new repaints whole; one whose
+// breakpoint, watchpoint or SAK mark alone came or went repaints its mark.
 void DebuggerListingModel::Show(const Emulator& emulator, const std::bitset<kMemoryCells>& changed) {
     const MachineState& state = emulator.State();
-    std::bitset<kMemoryCells> repaint = (breakpoints_ ^ emulator.Breakpoints()) |
-                                        (watchpoints_ ^ emulator.Watchpoints()) | (changed_ ^ changed);
-    WriteWords(state, repaint);
-    repaint.set(sak_);
-    repaint.set(state.SAK);
+    std::bitset<kMemoryCells> rows = changed_ ^ changed;
+    WriteWords(state, rows);
+    std::bitset<kMemoryCells> marks =
+        (breakpoints_ ^ emulator.Breakpoints()) | (watchpoints_ ^ emulator.Watchpoints());
+    if (state.SAK != sak_) {
+        marks.set(sak_);
+        marks.set(state.SAK);
+    }
+    marks &= ~rows;
     breakpoints_ = emulator.Breakpoints();
     watchpoints_ = emulator.Watchpoints();
     changed_ = changed;
     sak_ = state.SAK;
-    ForEachRowRun(repaint, [this](int first, int last) {
-        emit dataChanged(index(first, 0), index(last, kColumns - 1));
+    ForEachRowRun(
+        rows, [this](int first, int last) { emit dataChanged(index(first, 0), index(last, kColumns - 1)); });
+    ForEachRowRun(marks, [this](int first, int last) {
+        emit dataChanged(index(first, kMarkColumn), index(last, kMarkColumn));
     });
 }
 

@@ -20,7 +20,8 @@ namespace vorn {
 // command changed carry the change mark. The word and the instruction
 // columns take a new word (a 16-bit pattern in the edit role), which only
 // wordEdited tells: the listing shows the machine as of its last Show. A
-// refresh repaints only the rows that differ.
+// refresh repaints only the rows that differ, and of a row whose marks alone
+// differ only its mark.
 class DebuggerListingModel : public QAbstractTableModel {
     Q_OBJECT
 public:
