@@ -265,6 +265,27 @@ private slots:
         QVERIFY(Editor(w)->WatchLines().empty());
     }
 
+    // The longest texts the registers show fit their lines, which stand as
+    // one block of one width.
+    void registerLinesHoldTheLongestValues() {
+        vorn::WorkbenchWindow* w = Loaded();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto* r1 = w->findChild<QLineEdit*>("R1Edit");
+        r1->setFocus();
+        r1->selectAll();
+        QTest::keyClicks(r1, "-32768");
+        QTest::keyClick(r1, Qt::Key_Return);
+        QCOMPARE(int{Form1().State().R[0]}, -32768);
+        const QList<QLabel*> lines =
+            w->findChild<QWidget*>("WorkbenchRegisters")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(lines.size(), 9);
+        for (const QLabel* line : lines) {
+            QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) <= line->width(),
+                     qPrintable(line->text()));
+            QCOMPARE(line->width(), lines.front()->width());
+        }
+    }
+
     // The context menu acts on the cell clicked, even where choosing its row
     // scrolls the listing: here, the first time, to bring the row into view.
     void cellMenuEditsTheCellClicked() {

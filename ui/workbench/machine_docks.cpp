@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -31,6 +32,18 @@
 namespace vorn {
 
 namespace {
+
+// The number of characters of the longest register line: the general
+// registers at -32768, the words at five digits, the rest at 255.
+qsizetype LongestRegisterLine() {
+    MachineState longest;
+    longest.R = {-32768, -32768};
+    longest.RS = longest.RK = 0xFFFF;
+    longest.RA = longest.SAK = longest.PC = longest.RP = 0xFF;
+    std::size_t characters = 0;
+    for (const std::string& line : RegisterLines(longest)) characters = std::max(characters, line.size());
+    return static_cast<qsizetype>(characters);
+}
 
 QDockWidget* NewDock(QMainWindow* window, const QString& title, const QString& name, QWidget* content,
                      Qt::DockWidgetArea area) {
@@ -122,15 +135,16 @@ QWidget* WorkbenchMachineDocks::RegistersPane() {
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setStyleHint(QFont::Monospace);
     const QFontMetrics metrics(mono);
-    const RegisterTexts widest = RegisterLines(MachineState{});
+    // One width for every line, that of the longest a register can show, so
+    // that the lines and their change marks stand as one even block.
+    const int width = metrics.horizontalAdvance(QString(LongestRegisterLine(), QLatin1Char('0'))) +
+                      metrics.averageCharWidth();
     for (std::size_t i = 0; i < registerLines_.size(); ++i) {
         auto* line = new QLabel(pane);
         line->setFont(mono);
         line->setAutoFillBackground(true);
         line->setBackgroundRole(QPalette::Window);
-        line->setFixedSize(
-            metrics.horizontalAdvance(QString::fromStdString(widest[i])) + 3 * metrics.averageCharWidth(),
-            metrics.height());
+        line->setFixedSize(width, metrics.height());
         column->addWidget(line);
         KeepLabelPaintings(*line);
         registerLines_[i] = line;
