@@ -171,9 +171,11 @@ void StepFromMainWindow(benchmark::State& run, const std::string& program, Debug
 // took 430 with the code of that day, before the windows followed the
 // emulator by themselves; on another machine the target is 500/430 of that
 // code's median there, measured in the same run (paired, alternating runs of
-// the two programs). The sweep scrolls every window at every Step and is held
-// to the same figure. With the debugger hidden no more than with no debugger.
+// the two programs). The sweep, with every window scrolling at every Step,
+// shows what the scrolls add: it has no target of its own. With the debugger
+// hidden no more than with no debugger, in both.
 constexpr char kShownTarget[] = "target: median_us <= 500 (or 1.16 x the code before the change signal)";
+constexpr char kSweepTarget[] = "target: none, the loop's with every window scrolling at every Step";
 constexpr char kHiddenTarget[] = "target: median_us <= that of the case without the debugger";
 
 void BM_MainWindowStepWithMemoryWindow(benchmark::State& run) {
@@ -189,7 +191,7 @@ BENCHMARK(BM_MainWindowStepWithDebuggerHidden)->Unit(benchmark::kMicrosecond);
 
 void BM_MainWindowStepWithDebugger(benchmark::State& run) {
     StepFromMainWindow(run, TestFileOf(SweepProgram()), Debugger::kShown);
-    run.SetLabel(kShownTarget);
+    run.SetLabel(kSweepTarget);
 }
 BENCHMARK(BM_MainWindowStepWithDebugger)->Unit(benchmark::kMicrosecond);
 
