@@ -115,9 +115,8 @@ void KeptPaintings::NoteShown(const QWidget& widget, const PaintingKey& key) {
 void KeptPaintings::PaintIntoStore(QWidget& widget, const PaintingKey& key) {
     const std::optional<QColor> underlay = Underlay(widget);
     if (!underlay) return;
-    const qreal ratio = widget.devicePixelRatioF();
-    auto painting = std::make_unique<QPixmap>(widget.size() * ratio);
-    painting->setDevicePixelRatio(ratio);
+    auto painting = std::make_unique<QPixmap>(key.size * key.ratio);
+    painting->setDevicePixelRatio(key.ratio);
     {
         QPainter ground(painting.get());
         PaintGround(ground, widget, *underlay);

@@ -27,7 +27,6 @@
 #include "ui/machine_requests.h"
 #include "ui/register_edits.h"
 #include "ui/workbench/listing_delegate.h"
-#include "ui/workbench/listing_view.h"
 
 namespace vorn {
 
@@ -72,7 +71,7 @@ WorkbenchMachineDocks::WorkbenchMachineDocks(QMainWindow* window)
     : QObject(window),
       requests_(new MachineRequests(this)),
       listing_(new DebuggerListingModel(this)),
-      listingView_(new WorkbenchListingView),
+      listingView_(new QTableView),
       registerEdits_(new RegisterEdits(nullptr, 2)),
       watch_(new QTableWidget(0, 4)) {
     SetUpListing();
