@@ -87,6 +87,7 @@ TEST(RegisterLines, UnsignedWordRegistersSignedGeneralOnes) {
     EXPECT_EQ(lines[6], " R2(10)=-32768; R2(16)=8000; R2(2)=1000000000000000");
     EXPECT_EQ(lines[7], " RP(10)=5; RP(16)=5; RP(2)=101");
     EXPECT_EQ(lines[8], "C=1; Z=0; S=1");
+    EXPECT_EQ(LongestRegisterLine(), lines[6].size());  // a general register at -32768
 }
 
 TEST(RegisterLines, FlagsLineReadsEachBit) {

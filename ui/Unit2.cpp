@@ -27,8 +27,6 @@ constexpr int kTop = 103;
 constexpr std::array<int, MemoryGridModel::kColumns> kColumnWidths = {50, 35, 15, 25, 25, 40, 50, 30, 40};
 constexpr int kRowHeight = 18;
 constexpr int kGridLine = 1;
-// The longest register line: R1 or R2 at -32768.
-constexpr int kWidestRegisterLine = 51;
 
 }  // namespace
 
@@ -130,11 +128,11 @@ void TForm2::FitRegisterFont() {
     // is not needed, nor loaded, before it.
     QFont font = ui->Label10->font();
     font.setFamily(InstalledFamily(font.family()));
-    font = FitMonospaceWidth(font, kWidestRegisterLine, width());
+    font = FitMonospaceWidth(font, static_cast<int>(LongestRegisterLine()), width());
     for (QLabel* label : registerLabels_) {
         label->setFont(font);
     }
-    registerLineWidths_.assign(kWidestRegisterLine + 1, -1);
+    registerLineWidths_.assign(LongestRegisterLine() + 1, -1);
 }
 
 void TForm2::RefreshMemoryView(const MachineState& state) {

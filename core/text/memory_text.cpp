@@ -1,5 +1,6 @@
 #include "core/text/memory_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -108,6 +109,16 @@ RegisterTexts RegisterLines(const MachineState& s) {
     }
     lines[kRegisterCount] = FlagsLine(s.RP);
     return lines;
+}
+
+std::size_t LongestRegisterLine() {
+    MachineState longest;
+    longest.R = {-32768, -32768};
+    longest.RS = longest.RK = 0x8000;
+    longest.RA = longest.SAK = longest.PC = longest.RP = 0xFF;
+    std::size_t characters = 0;
+    for (const std::string& line : RegisterLines(longest)) characters = std::max(characters, line.size());
+    return characters;
 }
 
 }  // namespace vorn

@@ -27,5 +27,8 @@ MemoryRow MemoryRowTexts(Word word);
 // The register lines RA, PC, SAK, RS, RK, R1, R2, RP and the flags line.
 using RegisterTexts = std::array<std::string, kRegisterCount + 1>;
 RegisterTexts RegisterLines(const MachineState& state);
+// The number of characters of the longest line RegisterLines can give: a
+// 16-bit register at 0x8000 (-32768 signed, 32768 unsigned), an 8-bit one at 255.
+std::size_t LongestRegisterLine();
 
 }  // namespace vorn

@@ -9,7 +9,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <array>
 #include <map>
 
@@ -31,18 +30,6 @@
 namespace vorn {
 
 namespace {
-
-// The number of characters of the longest register line: the general
-// registers at -32768, the words at five digits, the rest at 255.
-qsizetype LongestRegisterLine() {
-    MachineState longest;
-    longest.R = {-32768, -32768};
-    longest.RS = longest.RK = 0xFFFF;
-    longest.RA = longest.SAK = longest.PC = longest.RP = 0xFF;
-    std::size_t characters = 0;
-    for (const std::string& line : RegisterLines(longest)) characters = std::max(characters, line.size());
-    return static_cast<qsizetype>(characters);
-}
 
 QDockWidget* NewDock(QMainWindow* window, const QString& title, const QString& name, QWidget* content,
                      Qt::DockWidgetArea area) {
@@ -136,7 +123,7 @@ QWidget* WorkbenchMachineDocks::RegistersPane() {
     const QFontMetrics metrics(mono);
     // One width for every line, that of the longest a register can show, so
     // that the lines and their change marks stand as one even block.
-    const int width = metrics.horizontalAdvance(QString(LongestRegisterLine(), QLatin1Char('0'))) +
+    const int width = metrics.horizontalAdvance(QString(qsizetype(LongestRegisterLine()), QLatin1Char('0'))) +
                       metrics.averageCharWidth();
     for (std::size_t i = 0; i < registerLines_.size(); ++i) {
         auto* line = new QLabel(pane);
