@@ -8,6 +8,9 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -32,6 +35,19 @@ std::optional<QColor> Underlay(const QWidget& widget) {
         }
     }
     return std::nullopt;
+}
+
+// Numbers as a state's text, each as two characters: one allocation, where
+// formatting them as decimals costs more than the rest of the key.
+QString NumbersAsText(std::initializer_list<int> numbers) {
+    QString text(static_cast<qsizetype>(2 * numbers.size()), Qt::Uninitialized);
+    qsizetype at = 0;
+    for (const int number : numbers) {
+        const auto bits = static_cast<std::uint32_t>(number);
+        text[at++] = QChar(static_cast<char16_t>(bits >> 16));
+        text[at++] = QChar(static_cast<char16_t>(bits & 0xFFFF));
+    }
+    return text;
 }
 
 }  // namespace
@@ -60,10 +76,20 @@ size_t qHash(const KeptPaintings::PaintingKey& key, size_t seed) {
                       key.colours[QPalette::Window], key.colours[QPalette::Base], key.fill);
 }
 
+QString KeptPaintings::StateOf(const QWidget& widget) const {
+    const auto key = keys_.constFind(&widget);
+    return key == keys_.cend() ? QString() : (*key)(widget);
+}
+
 // None when the widget is to paint itself.
 std::optional<KeptPaintings::PaintingKey> KeptPaintings::KeyOf(const QWidget& widget) const {
+    return KeyOf(widget, StateOf(widget), widget.isActiveWindow());
+}
+
+std::optional<KeptPaintings::PaintingKey> KeptPaintings::KeyOf(const QWidget& widget, QString state,
+                                                               bool active) const {
     PaintingKey key;
-    key.state = keys_.value(&widget)(widget);
+    key.state = std::move(state);
     if (key.state.isEmpty()) return std::nullopt;
     key.widget = &widget;
     key.size = widget.size();
@@ -72,9 +98,20 @@ std::optional<KeptPaintings::PaintingKey> KeptPaintings::KeyOf(const QWidget& wi
     key.colours = ColoursOf(widget, palette);
     key.font = widget.font();
     key.enabled = widget.isEnabled();
-    key.active = widget.isActiveWindow();
+    key.active = active;
     if (widget.autoFillBackground()) key.fill = palette.brush(widget.backgroundRole()).color().rgba() | 1;
     return key;
+}
+
+// Whether the widget shows this state still, as far as its text, palette,
+// size, background and being enabled tell: what changes at a Step. A change
+// they miss (a font, say) only leaves a state out of the store, which the
+// widget then paints itself.
+bool KeptPaintings::StillShown(const QWidget& widget, const QString& state) const {
+    const auto shown = shown_.constFind(&widget);
+    return shown != shown_.cend() && shown->state == state && shown->palette == widget.palette().cacheKey() &&
+           shown->size == widget.size() && shown->filled == widget.autoFillBackground() &&
+           shown->enabled == widget.isEnabled();
 }
 
 // The colours of the palette's current group, read again only when the
@@ -93,21 +130,26 @@ const KeptPaintings::Colours& KeptPaintings::ColoursOf(const QWidget& widget, co
 }
 
 // A state goes into the store when it is about to be shown again: it differs
-// from what the widget shows now and was shown before.
+// from what the widget shows now and was shown before. The widgets of a
+// window share its activation, asked once.
 void KeptPaintings::PaintNewStates(const QObject& window) {
+    const bool active = static_cast<const QWidget&>(window).isActiveWindow();
     for (QWidget* widget : windows_.value(&window)) {
         if (widget->window() != &window || !widget->isVisible()) continue;
-        const std::optional<PaintingKey> key = KeyOf(*widget);
+        QString state = StateOf(*widget);
+        if (StillShown(*widget, state)) continue;
+        const std::optional<PaintingKey> key = KeyOf(*widget, std::move(state), active);
         if (!key || paintings_.contains(*key)) continue;
         const size_t hash = qHash(*key, 0);
-        if (hash != shown_.value(widget) && seen_.contains(hash)) PaintIntoStore(*widget, *key);
+        if (hash != shown_.value(widget).hash && seen_.contains(hash)) PaintIntoStore(*widget, *key);
     }
 }
 
 // Notes the state that the widget shows from now on.
 void KeptPaintings::NoteShown(const QWidget& widget, const PaintingKey& key) {
     const size_t hash = qHash(key, 0);
-    shown_.insert(&widget, hash);
+    shown_.insert(&widget, Shown{hash, key.state, widget.palette().cacheKey(), key.size,
+                                 widget.autoFillBackground(), key.enabled});
     if (seen_.size() >= kSeenStates) seen_.clear();
     seen_.insert(hash);
 }
@@ -199,7 +241,12 @@ void KeepFieldPaintings(QLineEdit& field) {
     KeptPaintings::Shared().Keep(field, [](const QWidget& widget) {
         const auto& shown = static_cast<const QLineEdit&>(widget);
         if (shown.hasFocus() || shown.text().isEmpty()) return QString();
-        return QString::number(shown.cursorPosition()) + QLatin1Char('|') + shown.text();
+        // The cursor's position, as one character, before the text.
+        const QString text = shown.text();
+        QString state(text.size() + 1, Qt::Uninitialized);
+        state[0] = QChar(static_cast<char16_t>(shown.cursorPosition()));
+        std::copy(text.cbegin(), text.cend(), state.begin() + 1);
+        return state;
     });
 }
 
@@ -207,12 +254,8 @@ void KeepScrollBarPaintings(QScrollBar& bar) {
     KeptPaintings::Shared().Keep(bar, [](const QWidget& widget) {
         const auto& shown = static_cast<const QScrollBar&>(widget);
         if (shown.underMouse() || shown.isSliderDown()) return QString();
-        return QStringLiteral("%1,%2,%3,%4,%5")
-            .arg(shown.value())
-            .arg(shown.minimum())
-            .arg(shown.maximum())
-            .arg(shown.pageStep())
-            .arg(shown.orientation());
+        return NumbersAsText({shown.value(), shown.minimum(), shown.maximum(), shown.pageStep(),
+                              static_cast<int>(shown.orientation())});
     });
 }
 

@@ -64,8 +64,22 @@ private:
     };
     friend size_t qHash(const PaintingKey& key, size_t seed);
 
+    // What a widget shows: its state's hash, and what tells at a glance that
+    // it shows it still.
+    struct Shown {
+        size_t hash = 0;
+        QString state;
+        qint64 palette = 0;
+        QSize size;
+        bool filled = false;
+        bool enabled = true;
+    };
+
     explicit KeptPaintings(QObject* parent = nullptr);
+    QString StateOf(const QWidget& widget) const;
     std::optional<PaintingKey> KeyOf(const QWidget& widget) const;
+    std::optional<PaintingKey> KeyOf(const QWidget& widget, QString state, bool active) const;
+    bool StillShown(const QWidget& widget, const QString& state) const;
     const Colours& ColoursOf(const QWidget& widget, const QPalette& palette) const;
     void PaintNewStates(const QObject& window);
     void NoteShown(const QWidget& widget, const PaintingKey& key);
@@ -85,7 +99,7 @@ private:
     mutable QHash<const QObject*, PaletteColours> palettes_;
     QHash<const QObject*, QList<QWidget*>> windows_;  // each window's widgets kept
     QSet<size_t> seen_;                               // the states shown, by their hash
-    QHash<const QObject*, size_t> shown_;             // the state each widget shows
+    QHash<const QObject*, Shown> shown_;              // the state each widget shows
 };
 
 // A label painted from the kept paintings of its texts.
