@@ -21,6 +21,13 @@ void KeptCellPaintings::PaintCell(QPainter& painter, const QRect& cell, Key key,
         painter.drawPixmap(cell.topLeft(), *kept);
         return;
     }
+    // A look shown for the first time (a number that grows, say) is painted
+    // in place: most never come again, and a painting kept for them would
+    // cost its pixels, its painter and a copy for nothing.
+    if (NoteFirstShowing(qHash(key))) {
+        PaintInPlace(painter, cell, underlay, paint);
+        return;
+    }
     auto painting = std::make_unique<QPixmap>(cell.size() * key.ratio);
     painting->setDevicePixelRatio(key.ratio);
     painting->fill(underlay);
@@ -32,6 +39,25 @@ void KeptCellPaintings::PaintCell(QPainter& painter, const QRect& cell, Key key,
     painter.drawPixmap(cell.topLeft(), *painting);
     const qsizetype bytes = qsizetype(painting->width()) * painting->height() * painting->depth() / 8;
     if (bytes <= paintings_.maxCost()) paintings_.insert(key, painting.release(), bytes);
+}
+
+bool KeptCellPaintings::NoteFirstShowing(size_t hash) {
+    if (shown_.size() >= kShownLooks) shown_.clear();
+    const qsizetype before = shown_.size();
+    shown_.insert(hash);
+    return shown_.size() != before;
+}
+
+// The cell as its kept painting would show it: on the underlay, nothing of
+// it beyond its bounds.
+void KeptCellPaintings::PaintInPlace(QPainter& painter, const QRect& cell, const QColor& underlay,
+                                     const Paint& paint) {
+    painter.save();
+    painter.setClipRect(cell, Qt::IntersectClip);
+    painter.translate(cell.topLeft());
+    painter.fillRect(QRect(QPoint(0, 0), cell.size()), underlay);
+    paint(painter);
+    painter.restore();
 }
 
 }  // namespace vorn

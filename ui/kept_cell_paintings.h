@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
@@ -17,7 +18,8 @@ namespace vorn {
 
 // The pixels of a grid's cells, kept by what each painting depends on: a
 // cell that shows again what it showed before (most of a grid at every Step)
-// costs one copy instead of laying out and drawing its glyphs anew.
+// costs one copy instead of laying out and drawing its glyphs anew. A look is
+// kept once it comes again: the first time the cell is painted in place.
 class KeptCellPaintings {
 public:
     // Everything a cell's painting depends on, as its delegate knows it.
@@ -39,8 +41,15 @@ public:
     void PaintCell(QPainter& painter, const QRect& cell, Key key, const QColor& underlay, const Paint& paint);
 
 private:
+    // Whether the look of this hash is shown for the first time.
+    bool NoteFirstShowing(size_t hash);
+    static void PaintInPlace(QPainter& painter, const QRect& cell, const QColor& underlay,
+                             const Paint& paint);
+
     QCache<Key, QPixmap> paintings_{kStoreBytes};
     static constexpr qsizetype kStoreBytes = 4 * 1024 * 1024;
+    QSet<size_t> shown_;  // the looks shown, by their hash
+    static constexpr qsizetype kShownLooks = 8192;
 };
 
 size_t qHash(const KeptCellPaintings::Key& key, size_t seed = 0);
