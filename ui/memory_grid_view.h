@@ -7,7 +7,7 @@ namespace vorn {
 // The memory grid: whole rows, exactly one of them selected. The user may
 // select another row with the mouse or the keyboard but never leave the grid
 // without a selected row. The cells draw their own grid lines, so the view's
-// grid is off.
+// grid is off. A change repaints its cells and no others.
 class MemoryGridView : public QTableView {
     Q_OBJECT
 public:
@@ -16,6 +16,8 @@ public:
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 };
 
 }  // namespace vorn
