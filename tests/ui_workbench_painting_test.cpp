@@ -6,6 +6,7 @@
 // shows the old text).
 #include <QAction>
 #include <QDockWidget>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 #include "tests/support/sample_source.h"
 #include "tests/support/session_test.h"
 #include "ui/application.h"
+#include "ui/workbench/register_lines_view.h"
 #include "ui/workbench/source_editor.h"
 #include "ui/workbench/workbench_window.h"
 
@@ -114,6 +116,41 @@ private slots:
                 editor->SetExecutionLine(sak);
                 QVERIFY2(painted == expected,
                          qPrintable(QString("dark %1, cursor on line %2").arg(dark).arg(cursorLine)));
+            }
+        }
+    }
+
+    // Each register line looks as a label of its text, font and colours does,
+    // marked or not, at its first showing and from its kept picture, under a
+    // light and a dark palette.
+    void registerLinesPaintAsLabels() {
+        vorn::WorkbenchWindow* w = Loaded();
+        auto* lines = w->findChild<vorn::RegisterLinesView*>("WorkbenchRegisterLines");
+        for (const bool dark : {false, true}) {
+            if (dark) {
+                QPalette colours = lines->palette();
+                colours.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+                colours.setColor(QPalette::WindowText, QColor(0xE6, 0xE6, 0xE6));
+                lines->setPalette(colours);
+            }
+            for (int step = 0; step < 3; ++step) {
+                Step(w);
+                for (int line = 0; line < lines->Count(); ++line) {
+                    QLabel label(lines->LineText(line));
+                    label.setFont(lines->font());
+                    label.setPalette(lines->LineColours(line));
+                    label.setAutoFillBackground(true);
+                    label.resize(lines->LineRect(line).size());
+                    const QImage expected = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    for (int showing = 0; showing < 3; ++showing) {  // in place, into the store, from it
+                        const QImage painted = lines->grab(lines->LineRect(line)).toImage();
+                        QVERIFY2(painted.convertToFormat(QImage::Format_RGB32) == expected,
+                                 qPrintable(QString("dark %1, step %2: %3")
+                                                .arg(dark)
+                                                .arg(step)
+                                                .arg(lines->LineText(line))));
+                    }
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 // The workbench: the editor and its marks, the files, the one key that
 // assembles and loads, debugging in the source lines, the recovery file.
+#include <QAccessible>
 #include <QAction>
 #include <QDockWidget>
 #include <QFile>
@@ -21,12 +22,14 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/text/memory_text.h"
 #include "tests/support/listing_actions.h"
 #include "tests/support/sample_source.h"
 #include "tests/support/session_test.h"
 #include "ui/application.h"
 #include "ui/change_mark.h"
 #include "ui/workbench/recovery.h"
+#include "ui/workbench/register_lines_view.h"
 #include "ui/workbench/source_editor.h"
 #include "ui/workbench/workbench_window.h"
 
@@ -276,13 +279,38 @@ private slots:
         QTest::keyClicks(r1, "-32768");
         QTest::keyClick(r1, Qt::Key_Return);
         QCOMPARE(int{Form1().State().R[0]}, -32768);
-        const QList<QLabel*> lines =
-            w->findChild<QWidget*>("WorkbenchRegisters")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-        QCOMPARE(lines.size(), 9);
-        for (const QLabel* line : lines) {
-            QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) <= line->width(),
-                     qPrintable(line->text()));
-            QCOMPARE(line->width(), lines.front()->width());
+        const auto* lines = w->findChild<vorn::RegisterLinesView*>("WorkbenchRegisterLines");
+        QCOMPARE(lines->Count(), 9);
+        for (int line = 0; line < lines->Count(); ++line) {
+            const QRect place = lines->LineRect(line);
+            QVERIFY2(lines->fontMetrics().horizontalAdvance(lines->LineText(line)) <= place.width(),
+                     qPrintable(lines->LineText(line)));
+            QCOMPARE(place.width(), lines->LineRect(0).width());
+            QVERIFY(lines->rect().contains(place));
+        }
+    }
+
+    // To assistive technology each register line is a text of its own, named
+    // by what it shows, at its place, and follows each command.
+    void registerLinesReadAsTexts() {
+        vorn::WorkbenchWindow* w = Loaded();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto* lines = w->findChild<vorn::RegisterLinesView*>("WorkbenchRegisterLines");
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(lines);
+        QCOMPARE(view->text(QAccessible::Name), QString("Строки регистров"));
+        QCOMPARE(view->childCount(), 9);
+        for (const int steps : {0, 1}) {
+            if (steps > 0) w->findChild<QAction*>("StepAction")->trigger();
+            const vorn::RegisterTexts texts = vorn::RegisterLines(Form1().State());
+            for (int line = 0; line < 9; ++line) {
+                QAccessibleInterface* text = view->child(line);
+                QCOMPARE(text->role(), QAccessible::StaticText);
+                QCOMPARE(text->text(QAccessible::Name), QString::fromStdString(texts[std::size_t(line)]));
+                QCOMPARE(view->indexOfChild(text), line);
+                QCOMPARE(text->parent(), view);
+                const QRect place = text->rect();
+                QCOMPARE(view->childAt(place.center().x(), place.center().y()), text);
+            }
         }
     }
 
@@ -469,11 +497,15 @@ private slots:
             markedFields += p.color(QPalette::Base) == vorn::ChangeMarkColour();
         }
         QVERIFY(markedFields >= 1);
-        for (const QLabel* line : registers->findChildren<QLabel*>()) {
-            const QPalette p = line->palette();
-            QVERIFY2(Contrast(p.color(QPalette::WindowText), p.color(line->backgroundRole())) >= 4.5,
-                     qPrintable(line->text()));
+        const auto* lines = registers->findChild<vorn::RegisterLinesView*>();
+        int markedLines = 0;
+        for (int line = 0; line < lines->Count(); ++line) {
+            const QPalette p = lines->LineColours(line);
+            QVERIFY2(Contrast(p.color(QPalette::WindowText), p.color(QPalette::Window)) >= 4.5,
+                     qPrintable(lines->LineText(line)));
+            markedLines += p.color(QPalette::Window) == vorn::ChangeMarkColour();
         }
+        QVERIFY(markedLines >= 1);
     }
 
     void killedProgramLosesNoTypedText();

@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QDockWidget>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMainWindow>
 #include <QTableView>
 #include <QTableWidget>
@@ -26,6 +25,7 @@
 #include "ui/machine_requests.h"
 #include "ui/register_edits.h"
 #include "ui/workbench/listing_delegate.h"
+#include "ui/workbench/register_lines_view.h"
 
 namespace vorn {
 
@@ -106,8 +106,8 @@ void WorkbenchMachineDocks::OfferCellMenu(const QPoint& position) {
 }
 
 // The registers: the fields to edit each in place, then their lines as the
-// memory window shows them. Each line has a fixed size, so that a new text
-// repaints just that line; the pane fills its own background, so that a field
+// memory window shows them. The lines have a fixed size, so that a new text
+// repaints just its line; the pane fills its own background, so that a field
 // repainted does not repaint the dock's title and frame beneath it.
 QWidget* WorkbenchMachineDocks::RegistersPane() {
     auto* pane = new QWidget;
@@ -120,21 +120,13 @@ QWidget* WorkbenchMachineDocks::RegistersPane() {
     connect(registerEdits_, &RegisterEdits::registerEdited, requests_, &MachineRequests::registerEdited);
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setStyleHint(QFont::Monospace);
-    const QFontMetrics metrics(mono);
     // One width for every line, that of the longest a register can show, so
     // that the lines and their change marks stand as one even block.
-    const int width = metrics.horizontalAdvance(QString(qsizetype(LongestRegisterLine()), QLatin1Char('0'))) +
-                      metrics.averageCharWidth();
-    for (std::size_t i = 0; i < registerLines_.size(); ++i) {
-        auto* line = new QLabel(pane);
-        line->setFont(mono);
-        line->setAutoFillBackground(true);
-        line->setBackgroundRole(QPalette::Window);
-        line->setFixedSize(width, metrics.height());
-        column->addWidget(line);
-        KeepLabelPaintings(*line);
-        registerLines_[i] = line;
-    }
+    registerLines_ = new RegisterLinesView(static_cast<int>(kRegisterCount + 1),
+                                           static_cast<int>(LongestRegisterLine()), mono, pane);
+    registerLines_->setObjectName(QStringLiteral("WorkbenchRegisterLines"));
+    registerLines_->setAccessibleName(CoreText(kRegisterLinesName));
+    column->addWidget(registerLines_);
     column->addStretch(1);
     return pane;
 }
@@ -201,23 +193,9 @@ void WorkbenchMachineDocks::Show(const Emulator& emulator, const StateChanges& c
     const RegisterTexts lines = RegisterLines(state_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const bool changed = i < kRegisterCount && changes.registers.test(i);
-        ShowRegisterLine(i, QString::fromStdString(lines[i]), changed);
+        registerLines_->ShowLine(static_cast<int>(i), QString::fromStdString(lines[i]), changed);
     }
     FillWatch(emulator, changes);
-}
-
-// Only what differs is set: each text or mark set anew repaints.
-void WorkbenchMachineDocks::ShowRegisterLine(std::size_t line, const QString& text, bool marked) {
-    QLabel& label = *registerLines_[line];
-    if (label.text() != text) label.setText(text);
-    if (markedLines_.test(line) == marked) return;
-    markedLines_.set(line, marked);
-    QPalette colours;  // resolves nothing: the window's palette
-    if (marked) {
-        colours.setColor(QPalette::Window, ChangeMarkColour());
-        colours.setColor(QPalette::WindowText, Qt::black);
-    }
-    label.setPalette(colours);
 }
 
 // Only the rows whose value or mark differ from what they show are set: the

@@ -15,7 +15,6 @@
 #include "core/emulator/emulator.h"
 
 class QDockWidget;
-class QLabel;
 class QMainWindow;
 class QTableView;
 class QTableWidget;
@@ -25,6 +24,7 @@ namespace vorn {
 class DebuggerListingModel;
 class MachineRequests;
 class RegisterEdits;
+class RegisterLinesView;
 
 // The labels of a program's source that name a cell holding a word of the
 // program, in the order of the lines.
@@ -61,7 +61,6 @@ private:
     void SetUpWatch();
     QWidget* RegistersPane();
     void OfferCellMenu(const QPoint& position);
-    void ShowRegisterLine(std::size_t line, const QString& text, bool marked);
     // What a row of the watch list shows: its cell's value, and whether the
     // last command changed it.
     struct WatchRow {
@@ -79,8 +78,7 @@ private:
     DebuggerListingModel* listing_;
     QTableView* listingView_;
     RegisterEdits* registerEdits_;
-    std::array<QLabel*, kRegisterCount + 1> registerLines_{};  // and the flags line
-    std::bitset<kRegisterCount + 1> markedLines_;
+    RegisterLinesView* registerLines_ = nullptr;  // and the flags line
     QTableWidget* watch_;
     MachineState state_;  // as last shown: the bases of an instruction typed in place
     std::bitset<kMemoryCells> watchpoints_;
