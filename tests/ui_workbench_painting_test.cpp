@@ -155,6 +155,25 @@ private slots:
         }
     }
 
+    // The count of the status line looks as a label of its text does, its
+    // head copied from the kept picture as the number grows past a digit.
+    void countPaintsAsALabel() {
+        vorn::WorkbenchWindow* w = Loaded();
+        auto* count = w->findChild<QLabel*>("CountStatus");
+        for (int step = 0; step < 11; ++step) {
+            QLabel label(count->text());
+            label.setFont(count->font());
+            label.setPalette(count->palette());
+            label.resize(count->size());
+            const QImage expected = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (int showing = 0; showing < 2; ++showing)
+                QVERIFY2(count->grab().toImage().convertToFormat(QImage::Format_RGB32) == expected,
+                         qPrintable(count->text()));
+            Step(w);
+        }
+        QCOMPARE(count->text(), QString("Выполнено команд: 11"));
+    }
+
     void everyStepLeavesTheWorkbenchPaintedAsNew() {
         vorn::WorkbenchWindow* w = Loaded();
         QTableView* listing = Listing(w);

@@ -37,6 +37,7 @@
 #include "ui/machine_requests.h"
 #include "ui/message_boxes.h"
 #include "ui/scroll_bar_names.h"
+#include "ui/workbench/count_label.h"
 #include "ui/workbench/find_replace_bar.h"
 #include "ui/workbench/machine_docks.h"
 #include "ui/workbench/recovery.h"
@@ -85,7 +86,7 @@ WorkbenchWindow::WorkbenchWindow(WorkbenchCommands commands, QWidget* parent)
       fileStatus_(new QLabel),
       sakStatus_(new QLabel),
       stopStatus_(new QLabel),
-      countStatus_(new QLabel) {
+      countStatus_(new CountLabel) {
     setObjectName(QStringLiteral("WorkbenchWindow"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowFlag(Qt::Window);
