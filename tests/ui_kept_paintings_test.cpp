@@ -184,6 +184,74 @@ private slots:
         }
     }
 
+    // The program's style draws a scroll bar at rest from two kept pictures:
+    // at every position, in both orientations, short and long, disabled and
+    // under a dark palette, a bar shows exactly what the desktop's style paints.
+    void scrollBarsShowWhatTheDesktopStylePaints() {
+        QWidget window;
+        window.resize(700, 360);
+        const auto* program = qobject_cast<QProxyStyle*>(QApplication::style());
+        QVERIFY(program != nullptr);
+        const std::unique_ptr<QStyle> desktop(QStyleFactory::create(program->baseStyle()->name()));
+        QVERIFY(desktop != nullptr);
+        struct Shape {
+            Qt::Orientation orientation;
+            int length;
+            int maximum;
+            bool enabled;
+            bool dark;        // the window's colours
+            bool ownButtons;  // the bar's own, on the same window
+        };
+        // The same bar comes again under other colours and disabled, so that
+        // a picture kept for one state would show in another.
+        const Shape shapes[] = {
+            {Qt::Vertical, 330, 40, true, false, false}, {Qt::Vertical, 330, 40, true, true, false},
+            {Qt::Vertical, 330, 40, true, false, true},  {Qt::Vertical, 330, 40, false, false, false},
+            {Qt::Vertical, 180, 255, true, true, false}, {Qt::Horizontal, 300, 60, true, false, false},
+            {Qt::Horizontal, 200, 9, true, true, false}};
+        for (const Shape& shape : shapes) {
+            QScrollBar kept(shape.orientation, &window);
+            QScrollBar twin(shape.orientation, &window);
+            twin.setStyle(desktop.get());
+            const QSize size =
+                shape.orientation == Qt::Vertical ? QSize(17, shape.length) : QSize(shape.length, 17);
+            kept.setGeometry(QRect(QPoint(10, 10), size));
+            twin.setGeometry(
+                QRect(shape.orientation == Qt::Vertical ? QPoint(40, 10) : QPoint(10, 40), size));
+            QPalette colours;
+            if (shape.dark) {
+                colours.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+                colours.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
+                colours.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+            }
+            window.setPalette(colours);
+            for (QScrollBar* bar : {&kept, &twin}) {
+                if (shape.ownButtons) {
+                    QPalette own = bar->palette();
+                    own.setColor(QPalette::Button, QColor(0xC8, 0xD8, 0xF0));
+                    bar->setPalette(own);
+                }
+                bar->setRange(0, shape.maximum);
+                bar->setPageStep(10);
+                bar->setEnabled(shape.enabled);
+                bar->show();
+            }
+            window.show();
+            QVERIFY(vorn::test_support::WaitForExposed(&window));
+            for (int position = 0; position <= shape.maximum; position += shape.maximum / 40 + 1) {
+                for (QScrollBar* bar : {&kept, &twin}) {
+                    bar->setValue(position);
+                    bar->update();
+                }
+                QVERIFY(PaintedAnew(twin));
+                QVERIFY2(
+                    OnScreen(kept) == OnScreen(twin),
+                    qPrintable(
+                        QStringLiteral("%1 of %2, %3").arg(position).arg(shape.maximum).arg(shape.length)));
+            }
+        }
+    }
+
     // The grid's cells: texts, their marks and the selected row come and go.
     void keptCellsShowWhatTheStockDelegatePaints() {
         QWidget window;

@@ -23,20 +23,6 @@ constexpr qsizetype kStoreBytes = 8 * 1024 * 1024;
 // The notes of the states shown hold up to this many.
 constexpr qsizetype kSeenStates = 4096;
 
-// What lies under a widget that does not fill its background: the plain
-// colour of the nearest ancestor that does (a window always does); none when
-// that is a gradient or a picture.
-std::optional<QColor> Underlay(const QWidget& widget) {
-    for (const QWidget* below = widget.parentWidget(); below != nullptr; below = below->parentWidget()) {
-        if (below->autoFillBackground() || below->isWindow()) {
-            const QBrush brush = below->palette().brush(below->backgroundRole());
-            if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) return std::nullopt;
-            return brush.color();
-        }
-    }
-    return std::nullopt;
-}
-
 // Numbers as a state's text, each as two characters: one allocation, where
 // formatting them as decimals costs more than the rest of the key.
 QString NumbersAsText(std::initializer_list<int> numbers) {
@@ -51,6 +37,17 @@ QString NumbersAsText(std::initializer_list<int> numbers) {
 }
 
 }  // namespace
+
+std::optional<QColor> PlainUnderlay(const QWidget& widget) {
+    for (const QWidget* below = widget.parentWidget(); below != nullptr; below = below->parentWidget()) {
+        if (below->autoFillBackground() || below->isWindow()) {
+            const QBrush brush = below->palette().brush(below->backgroundRole());
+            if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) return std::nullopt;
+            return brush.color();
+        }
+    }
+    return std::nullopt;
+}
 
 KeptPaintings::KeptPaintings(QObject* parent) : QObject(parent), paintings_(kStoreBytes) {}
 
@@ -155,7 +152,7 @@ void KeptPaintings::NoteShown(const QWidget& widget, const PaintingKey& key) {
 }
 
 void KeptPaintings::PaintIntoStore(QWidget& widget, const PaintingKey& key) {
-    const std::optional<QColor> underlay = Underlay(widget);
+    const std::optional<QColor> underlay = PlainUnderlay(widget);
     if (!underlay) return;
     auto painting = std::make_unique<QPixmap>(key.size * key.ratio);
     painting->setDevicePixelRatio(key.ratio);
@@ -179,7 +176,7 @@ bool KeptPaintings::PaintFromStore(QWidget& widget) {
         return true;
     }
     if (widget.testAttribute(Qt::WA_OpaquePaintEvent)) {
-        if (const std::optional<QColor> underlay = Underlay(widget)) {
+        if (const std::optional<QColor> underlay = PlainUnderlay(widget)) {
             QPainter ground(&widget);
             PaintGround(ground, widget, *underlay);
         }
@@ -199,7 +196,7 @@ void KeptPaintings::PaintGround(QPainter& painter, const QWidget& widget, const 
 // Opaque where the underlay is a plain colour, which the widget's ground
 // then paints.
 void KeptPaintings::UpdateOpacity(QWidget& widget) {
-    widget.setAttribute(Qt::WA_OpaquePaintEvent, Underlay(widget).has_value());
+    widget.setAttribute(Qt::WA_OpaquePaintEvent, PlainUnderlay(widget).has_value());
 }
 
 // The window is known once the widget is first painted in it.

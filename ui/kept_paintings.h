@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCache>
+#include <QColor>
 #include <QFont>
 #include <QObject>
 #include <QPalette>
@@ -12,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-class QColor;
 class QLabel;
 class QPainter;
 class QLineEdit;
@@ -101,6 +101,11 @@ private:
     QSet<size_t> seen_;                               // the states shown, by their hash
     QHash<const QObject*, Shown> shown_;              // the state each widget shows
 };
+
+// What lies under a widget that does not fill its background: the plain
+// colour of the nearest ancestor that does (a window always does); none when
+// that is a gradient or a picture.
+std::optional<QColor> PlainUnderlay(const QWidget& widget);
 
 // A label painted from the kept paintings of its texts.
 void KeepLabelPaintings(QLabel& label);

@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStyleOption>
+
+#include "ui/kept_paintings.h"
 
 namespace vorn {
 namespace {
@@ -21,6 +24,15 @@ bool IsPlainField(const QWidget* widget) {
 
 }  // namespace
 
+ProgramStyle::ProgramStyle(const QString& desktopStyle)
+    : QProxyStyle(desktopStyle),
+      composesScrollBars_(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
+
+size_t qHash(const ProgramStyle::ScrollBarKey& key, size_t seed) {
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.state, key.maximum, key.pageStep,
+                      key.colours[QPalette::Button], key.underlay);
+}
+
 size_t qHash(const ProgramStyle::PanelKey& key, size_t seed) {
     return qHashMulti(seed, key.size.width(), key.size.height(), key.state, key.colours[QPalette::Base],
                       key.colours[QPalette::Window]);
@@ -35,6 +47,16 @@ int ProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
         default:
             return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+}
+
+void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control == CC_ScrollBar && bar != nullptr && painter != nullptr &&
+        DrawKeptScrollBar(*bar, *painter, widget)) {
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -55,11 +77,18 @@ ProgramStyle::PanelKey ProgramStyle::KeyOf(const QStyleOptionFrame& panel, qreal
     key.midLineWidth = panel.midLineWidth;
     key.features = int(panel.features);
     key.direction = int(panel.direction);
-    const QPalette::ColorGroup group = panel.palette.currentColorGroup();
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        key.colours[std::size_t(role)] = panel.palette.color(group, QPalette::ColorRole(role)).rgba();
-    }
+    key.colours = ColoursOf(panel.palette);
     return key;
+}
+
+// The colours of the palette's current group.
+ProgramStyle::Colours ProgramStyle::ColoursOf(const QPalette& palette) {
+    Colours colours{};
+    const QPalette::ColorGroup group = palette.currentColorGroup();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        colours[std::size_t(role)] = palette.color(group, QPalette::ColorRole(role)).rgba();
+    }
+    return colours;
 }
 
 // Under a plain translation only, so that the picture lands on whole pixels.
@@ -84,6 +113,118 @@ bool ProgramStyle::DrawKeptFieldPanel(const QStyleOption& option, QPainter& pain
         panels_.insert(key, picture);
     }
     painter.drawPixmap(panel->rect.topLeft(), *picture);
+    return true;
+}
+
+ProgramStyle::ScrollBarKey ProgramStyle::KeyOf(const QStyleOptionSlider& bar, const QColor& underlay) {
+    ScrollBarKey key;
+    key.size = bar.rect.size();
+    key.state = int(bar.state);
+    key.direction = int(bar.direction);
+    key.orientation = int(bar.orientation);
+    key.upsideDown = bar.upsideDown;
+    key.minimum = bar.minimum;
+    key.maximum = bar.maximum;
+    key.pageStep = bar.pageStep;
+    key.subControls = int(bar.subControls);
+    key.colours = ColoursOf(bar.palette);
+    key.underlay = underlay.rgba();
+    return key;
+}
+
+// The band across the bar that the slider's painting covers: its place and,
+// along the bar, the edge line that the style draws just outside it.
+QRect ProgramStyle::SliderBand(const QStyleOptionSlider& bar, const QRect& slider) {
+    constexpr int kEdge = 1;
+    return bar.orientation == Qt::Vertical
+               ? QRect(0, slider.top() - kEdge, bar.rect.width(), slider.height() + 2 * kEdge)
+               : QRect(slider.left() - kEdge, 0, slider.width() + 2 * kEdge, bar.rect.height());
+}
+
+// Whether a band lies clear of the arrow buttons and of the lines the style
+// draws just beside them, where the groove is not the same as elsewhere and
+// the slider's smoothed corners would lie on something else.
+bool ProgramStyle::ClearOfArrows(const QStyleOptionSlider& bar, const QRect& band,
+                                 const QWidget* widget) const {
+    constexpr int kBeside = 3;
+    QStyleOptionSlider at = bar;
+    at.rect.moveTo(0, 0);
+    const QMargins beside =
+        bar.orientation == Qt::Vertical ? QMargins(0, kBeside, 0, kBeside) : QMargins(kBeside, 0, kBeside, 0);
+    for (const SubControl arrow : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
+        const QRect button = QProxyStyle::subControlRect(CC_ScrollBar, &at, arrow, widget);
+        if (band.intersects(button.marginsAdded(beside))) return false;
+    }
+    return true;
+}
+
+// Where the slider stands with the bar at the origin.
+QRect ProgramStyle::SliderRect(const QStyleOptionSlider& bar, int position, const QWidget* widget) const {
+    QStyleOptionSlider at = bar;
+    at.rect.moveTo(0, 0);
+    at.sliderPosition = at.sliderValue = position;
+    return QProxyStyle::subControlRect(CC_ScrollBar, &at, SC_ScrollBarSlider, widget);
+}
+
+// The bar as the desktop's style paints it over the colour beneath it.
+QPixmap ProgramStyle::PaintScrollBar(const QStyleOptionSlider& bar, int position, const QColor& underlay,
+                                     const QWidget* widget) const {
+    QStyleOptionSlider at = bar;
+    at.rect.moveTo(0, 0);
+    at.sliderPosition = at.sliderValue = position;
+    QPixmap picture(bar.rect.size());
+    picture.fill(underlay);
+    QPainter into(&picture);
+    QProxyStyle::drawComplexControl(CC_ScrollBar, &at, &into, widget);
+    return picture;
+}
+
+const ProgramStyle::ScrollBarPictures* ProgramStyle::KeptScrollBar(const QStyleOptionSlider& bar,
+                                                                   const QColor& underlay,
+                                                                   const QWidget* widget) const {
+    const ScrollBarKey key = KeyOf(bar, underlay);
+    if (const ScrollBarPictures* kept = scrollBars_.object(key)) return kept;
+    auto* pictures = new ScrollBarPictures;
+    const int quarter = (bar.maximum - bar.minimum) / 4;
+    pictures->sliderNearStart = SliderRect(bar, bar.minimum + quarter, widget);
+    pictures->sliderNearEnd = SliderRect(bar, bar.maximum - quarter, widget);
+    const QRect nearStart = SliderBand(bar, pictures->sliderNearStart);
+    if (!nearStart.intersects(SliderBand(bar, pictures->sliderNearEnd)) &&
+        ClearOfArrows(bar, nearStart, widget) &&
+        ClearOfArrows(bar, SliderBand(bar, pictures->sliderNearEnd), widget)) {
+        pictures->nearStart = PaintScrollBar(bar, bar.minimum + quarter, underlay, widget);
+        pictures->nearEnd = PaintScrollBar(bar, bar.maximum - quarter, underlay, widget);
+    }
+    scrollBars_.insert(key, pictures);
+    return pictures;
+}
+
+// At rest (no mouse over it, nothing pressed), on a plain colour, at whole
+// pixels, its slider clear of the arrows: the picture with the slider near
+// the start, the groove where that slider stands from the other picture, and
+// the slider moved to its place.
+bool ProgramStyle::DrawKeptScrollBar(const QStyleOptionSlider& bar, QPainter& painter,
+                                     const QWidget* widget) const {
+    if (!composesScrollBars_ || qobject_cast<const QScrollBar*>(widget) == nullptr || bar.rect.isEmpty() ||
+        bar.maximum - bar.minimum < 2 || (bar.state & (State_MouseOver | State_Sunken)) ||
+        bar.activeSubControls != SC_None || painter.worldTransform().type() > QTransform::TxTranslate ||
+        painter.device() == nullptr || painter.device()->devicePixelRatioF() != 1) {
+        return false;
+    }
+    const std::optional<QColor> underlay = PlainUnderlay(*widget);
+    if (!underlay) return false;
+    const ScrollBarPictures& kept = *KeptScrollBar(bar, *underlay, widget);
+    const QRect slider = SliderRect(bar, bar.sliderPosition, widget);
+    if (kept.nearStart.isNull() || slider.size() != kept.sliderNearStart.size() ||
+        !ClearOfArrows(bar, SliderBand(bar, slider), widget)) {
+        return false;
+    }
+    const auto band = [&bar](const QRect& slider) { return SliderBand(bar, slider); };
+    const QPoint origin = bar.rect.topLeft();
+    const QRect sliderNearStart = band(kept.sliderNearStart);
+    painter.drawPixmap(origin, kept.nearStart);
+    painter.drawPixmap(sliderNearStart.translated(origin), kept.nearEnd, sliderNearStart);
+    painter.drawPixmap(band(slider).translated(origin), kept.nearStart, sliderNearStart);
     return true;
 }
 
