@@ -1,5 +1,6 @@
 #include "ui/workbench/listing_delegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -14,6 +15,13 @@ QPalette::ColorGroup GroupOf(const QStyleOptionViewItem& option) {
     return (option.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
 }
 
+// The colour under the cells: the listing's viewport's.
+QColor Underlay(const QStyleOptionViewItem& option) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    return view != nullptr ? view->viewport()->palette().color(view->viewport()->backgroundRole())
+                           : option.palette.color(QPalette::Base);
+}
+
 }  // namespace
 
 void ListingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -25,29 +33,47 @@ void ListingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QPalette::ColorGroup group = GroupOf(option);
     const bool selected = option.state & QStyle::State_Selected;
     const QVariant mark = index.data(Qt::BackgroundRole);
-    if (selected) {
-        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
-    } else if (mark.isValid()) {
-        painter->fillRect(option.rect, mark.value<QBrush>());
-    }
+    const QBrush fill = selected         ? option.palette.brush(group, QPalette::Highlight)
+                        : mark.isValid() ? mark.value<QBrush>()
+                                         : QBrush();
     const QString text = index.data(Qt::DisplayRole).toString();
-    if (text.isEmpty()) return;
     const QVariant own = index.data(Qt::ForegroundRole);
     QColor colour = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
     if (!selected && own.isValid()) colour = own.value<QBrush>().color();
+    const auto paintCell = [&](QPainter& into) { PaintCell(into, option, fill, text, colour); };
+    // A cell on a plain colour, or on none, is kept as its pixels: the
+    // listing shows the same rows again and again as SAK moves.
+    if (fill.style() == Qt::NoBrush || (fill.style() == Qt::SolidPattern && fill.isOpaque())) {
+        KeptCellPaintings::Key key{
+            text, {}, {fill.color().rgba(), colour.rgba()}, {fill.style()}, option.font};
+        looks_.PaintCell(*painter, option.rect, std::move(key), Underlay(option), paintCell);
+        return;
+    }
+    painter->save();
+    painter->translate(option.rect.topLeft());
+    paintCell(*painter);
+    painter->restore();
+}
+
+// The cell at the painter's origin: its background, then its text from the
+// cell's margin, centred in its height and elided at its right.
+void ListingDelegate::PaintCell(QPainter& into, const QStyleOptionViewItem& option, const QBrush& fill,
+                                const QString& text, const QColor& colour) const {
+    const QRect cell(QPoint(0, 0), option.rect.size());
+    if (fill.style() != Qt::NoBrush) into.fillRect(cell, fill);
+    if (text.isEmpty()) return;
     const QWidget* widget = option.widget;
     const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
+    const QRect room = cell.adjusted(margin, 0, -margin, 0);
     const QStaticText& laidOut = laidOut_.Of(Fitted(text, option.font, room.width()), option.font);
     const QFontMetrics metrics(option.font);
-    painter->save();
-    painter->setClipRect(option.rect, Qt::IntersectClip);
-    painter->setFont(option.font);
-    painter->setPen(colour);
-    painter->drawStaticText(QPointF(room.left(), room.top() + (room.height() - metrics.height()) / 2.0),
-                            laidOut);
-    painter->restore();
+    into.save();
+    into.setClipRect(cell, Qt::IntersectClip);
+    into.setFont(option.font);
+    into.setPen(colour);
+    into.drawStaticText(QPointF(room.left(), room.top() + (room.height() - metrics.height()) / 2.0), laidOut);
+    into.restore();
 }
 
 // The text as it fits the width: whole, or cut with an ellipsis at its right.
