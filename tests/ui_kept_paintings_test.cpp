@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/on_screen.h"
 #include "tests/support/waits.h"
 #include "ui/application.h"
 #include "ui/change_mark.h"
@@ -25,34 +26,8 @@
 
 namespace {
 
-// The widget's pixels as the screen shows them.
-QImage OnScreen(QWidget& widget) {
-    QWidget* window = widget.window();
-    const QRect place(widget.mapTo(window, QPoint(0, 0)), widget.size());
-    return window->screen()
-        ->grabWindow(window->winId())
-        .toImage()
-        .copy(place)
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-// Counts the paintings of the widgets it watches.
-class PaintCount : public QObject {
-public:
-    int paintings = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paintings;
-        return false;
-    }
-};
-
-// Waits until the widget has been painted anew, and with it everything else
-// of its window that was to be.
-bool PaintedAnew(QWidget& widget) {
-    PaintCount count;
-    widget.installEventFilter(&count);
-    return vorn::test_support::WaitUntil([&] { return count.paintings > 0; });
-}
+using vorn::test_support::OnScreen;
+using vorn::test_support::PaintedAnew;
 
 // A label, a field and a scroll bar each beside its twin, in one window.
 struct Twins {

@@ -11,6 +11,7 @@
 
 #include "core/text/memory_text.h"
 #include "ui/change_mark.h"
+#include "ui/changed_characters.h"
 #include "ui/emulator_events.h"
 #include "ui/form_look.h"
 #include "ui/kept_paintings.h"
@@ -43,7 +44,10 @@ TForm2::TForm2(QWidget* parent)
     registerLabels_ = {ui->Label10, ui->Label18, ui->Label11, ui->Label12, ui->Label13,
                        ui->Label14, ui->Label15, ui->Label16, ui->Label17};
     SetUpRegisterMarks();
+    // A line shown again comes from its kept painting; a new one draws only
+    // the characters that changed.
     for (QLabel* label : registerLabels_) {
+        RepaintChangedCharacters(*label);
         KeepLabelPaintings(*label);
     }
     KeepScrollBarPaintings(*ui->StringGrid2->verticalScrollBar());

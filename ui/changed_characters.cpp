@@ -1,0 +1,170 @@
+#include "ui/changed_characters.h"
+
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <QtMath>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace vorn {
+namespace {
+
+// Everything a painting of the label depends on besides its text.
+struct Look {
+    QSize size;
+    qreal ratio = 1;
+    QFont font;
+    QRgb text = 0;
+    QRgb underlay = 0;
+    QRgb fill = 0;  // 0: the label does not fill its background
+    bool enabled = true;
+    bool active = true;
+    bool operator==(const Look& other) const = default;
+};
+
+// The plain colour under the label: that of the nearest ancestor that fills
+// its background; none when that is a gradient or a picture.
+std::optional<QColor> Underlay(const QWidget& widget) {
+    for (const QWidget* below = widget.parentWidget(); below != nullptr; below = below->parentWidget()) {
+        if (!below->autoFillBackground() && !below->isWindow()) continue;
+        const QBrush brush = below->palette().brush(below->backgroundRole());
+        if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) return std::nullopt;
+        return brush.color();
+    }
+    return std::nullopt;
+}
+
+class ChangedCharacters : public QObject {
+public:
+    explicit ChangedCharacters(QLabel& label) : QObject(&label), label_(label) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::optional<Look> LookOf() const;
+    struct Painting {
+        std::optional<Look> look;
+        QString text;
+        QPixmap pixels;
+    };
+    Painting& PaintingIn(const Look& look);
+    static QRegion ChangedRegion(const Painting& last, const Look& look, const QString& text);
+    void Paint(const Look& look, const QColor& underlay);
+    void DrawText(QPainter& painter) const;
+
+    QLabel& label_;
+    // The last paintings in the last looks (a line marked and not), the
+    // newest first.
+    std::array<Painting, 2> paintings_;
+};
+
+bool ChangedCharacters::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &label_ || event->type() != QEvent::Paint) return false;
+    const std::optional<Look> look = LookOf();
+    if (!look) return false;
+    Paint(*look, QColor::fromRgba(look->underlay));
+    return true;
+}
+
+std::optional<Look> ChangedCharacters::LookOf() const {
+    if (label_.textFormat() != Qt::PlainText && Qt::mightBeRichText(label_.text())) return std::nullopt;
+    if (label_.wordWrap() || !QFontInfo(label_.font()).fixedPitch()) return std::nullopt;
+    // Only the plain lines whose text stands where the label itself puts it.
+    if (label_.frameWidth() != 0 || label_.margin() != 0 || label_.indent() > 0 ||
+        label_.buddy() != nullptr || label_.text().isRightToLeft())
+        return std::nullopt;
+    const std::optional<QColor> underlay = Underlay(label_);
+    if (!underlay) return std::nullopt;
+    const QPalette& palette = label_.palette();
+    Look look{label_.size(),      label_.devicePixelRatioF(),
+              label_.font(),      palette.color(label_.foregroundRole()).rgba(),
+              underlay->rgba(),   0,
+              label_.isEnabled(), label_.isActiveWindow()};
+    if (label_.autoFillBackground()) {
+        const QBrush fill = palette.brush(label_.backgroundRole());
+        if (fill.style() != Qt::SolidPattern) return std::nullopt;
+        look.fill = fill.color().rgba() | 1;
+    }
+    return look;
+}
+
+// The characters that differ from the last painting's, each with a
+// character's room on either side, the whole height of the label; all of it
+// when there is no painting in this look.
+QRegion ChangedCharacters::ChangedRegion(const Painting& last, const Look& look, const QString& text) {
+    const QRect all(QPoint(0, 0), look.size);
+    if (last.look != look) return all;
+    const QString& shown = last.text;
+    const qreal advance = QFontMetricsF(look.font).horizontalAdvance(QLatin1Char('0'));
+    const qsizetype common = std::min(text.size(), shown.size());
+    QRegion changed;
+    const auto add = [&](qsizetype first, qsizetype last) {  // the characters first to last
+        const int left = qFloor(qreal(first - 1) * advance);
+        const int right = last >= common ? all.right() : qCeil(qreal(last + 2) * advance);
+        changed += QRect(QPoint(std::max(left, 0), 0), QPoint(std::min(right, all.right()), all.bottom()));
+    };
+    for (qsizetype at = 0; at < common; ++at) {
+        if (text[at] != shown[at]) add(at, at);
+    }
+    if (text.size() != shown.size()) add(common, common);
+    return changed;
+}
+
+// The painting in this look, moved to the front; the oldest one makes way
+// for a look not seen before.
+ChangedCharacters::Painting& ChangedCharacters::PaintingIn(const Look& look) {
+    auto found = std::find_if(paintings_.begin(), paintings_.end(),
+                              [&](const Painting& painting) { return painting.look == look; });
+    if (found == paintings_.end()) found = paintings_.end() - 1;
+    std::rotate(paintings_.begin(), found, found + 1);
+    return paintings_.front();
+}
+
+void ChangedCharacters::Paint(const Look& look, const QColor& underlay) {
+    const QString text = label_.text();
+    Painting& last = PaintingIn(look);
+    const QRegion changed = ChangedRegion(last, look, text);
+    QPixmap painting(look.size * look.ratio);
+    painting.setDevicePixelRatio(look.ratio);
+    if (!changed.isEmpty()) {
+        QPainter into(&painting);
+        if (changed != QRegion(QRect(QPoint(0, 0), look.size))) into.drawPixmap(0, 0, last.pixels);
+        into.setClipRegion(changed);
+        into.fillRect(label_.rect(), underlay);
+        if (look.fill != 0) into.fillRect(label_.rect(), label_.palette().brush(label_.backgroundRole()));
+        DrawText(into);
+    } else {
+        painting = last.pixels;
+    }
+    QPainter(&label_).drawPixmap(0, 0, painting);
+    last = {look, text, painting};
+}
+
+// The text as the label draws it: a plain text without a frame, a margin or
+// an indent lies in the whole of the label, aligned as it says.
+void ChangedCharacters::DrawText(QPainter& painter) const {
+    QStyleOption option;
+    option.initFrom(&label_);
+    painter.setFont(label_.font());
+    const int flags =
+        int(QStyle::visualAlignment(Qt::LeftToRight, label_.alignment())) | Qt::TextForceLeftToRight;
+    label_.style()->drawItemText(&painter, label_.contentsRect(), flags, option.palette, label_.isEnabled(),
+                                 label_.text(), label_.foregroundRole());
+}
+
+}  // namespace
+
+void RepaintChangedCharacters(QLabel& label) {
+    label.installEventFilter(new ChangedCharacters(label));
+}
+
+}  // namespace vorn
