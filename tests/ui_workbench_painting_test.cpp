@@ -15,7 +15,9 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "tests/support/painted_as_new.h"
 #include "tests/support/sample_source.h"
@@ -212,7 +214,72 @@ private slots:
         QVERIFY2(scrolledTo.size() > 2, "the editor never scrolled");
     }
 
+    // A loop stepped round until its lines show from kept pictures, and then
+    // each change that a kept picture must give way to: an error's mark, a
+    // selection, a breakpoint, a letter of a line and its undoing, the dark
+    // colours.
+    void keptLinesGiveWayToChanges() {
+        Session().WriteFile("loop.vasm", kLoopSource);
+        vorn::WorkbenchWindow* w = Form1().OpenWorkbench("loop.vasm");
+        w->findChild<QAction*>("AssembleAction")->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        vorn::SourceEditor* editor = w->Editor();
+        const auto round = [&](const char* what) {
+            for (int step = 0; step < 3; ++step) {
+                Step(w);
+                QVERIFY2(ShowsWhatItWouldPaint(*editor), what);
+            }
+        };
+        for (int turn = 0; turn < 4; ++turn) round("the loop");
+        QVERIFY2(editor->KeptPictures() > 0, "no line shows from a kept picture");
+        const auto lineCursor = [&](int line) {
+            return QTextCursor(editor->document()->findBlockByNumber(line - 1));
+        };
+        const std::pair<const char*, std::function<void()>> changes[] = {
+            {"an error's mark",
+             [&] {
+                 editor->SetMarks({{5, 9, QStringLiteral("ошибка"), false}});
+             }},
+            {"a selection over a line",
+             [&] {
+                 QTextCursor selection = lineCursor(5);
+                 selection.setPosition(lineCursor(6).position(), QTextCursor::KeepAnchor);
+                 editor->setTextCursor(selection);
+             }},
+            {"a breakpoint",
+             [&] {
+                 editor->GoTo(6, 1);
+                 w->findChild<QAction*>("BreakpointAction")->trigger();
+             }},
+            {"a letter of a line",
+             [&] {
+                 QTextCursor letter = lineCursor(4);
+                 letter.movePosition(QTextCursor::EndOfBlock);
+                 letter.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+                 letter.insertText(QStringLiteral("я"));
+             }},
+            {"the letter undone", [&] { editor->undo(); }},
+            {"the dark colours",
+             [&] {
+                 QPalette colours = w->palette();
+                 colours.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+                 colours.setColor(QPalette::Text, QColor(0xE6, 0xE6, 0xE6));
+                 w->setPalette(colours);
+             }},
+        };
+        for (const auto& [what, change] : changes) {
+            change();
+            QVERIFY2(ShowsWhatItWouldPaint(*editor), what);
+            round(what);
+        }
+    }
+
 private:
+    // A loop of three instructions on lines 4 to 6.
+    static constexpr char kLoopSource[] =
+        ".START MAIN\n.ORG 8\nMAIN:   LD R1, ONE\nLOOP:   ADD R1, ONE   ; ещё\n        ST R1, SUM\n"
+        "        JMP LOOP\nONE:    .WORD 1\nSUM:    .WORD 0\n";
+
     // Additions one after another, ten comment lines apart and then forty.
     static std::string FarApartSource() {
         std::string source = ".START MAIN\n.ORG 8\nMAIN:   LD R1, ONE\n";

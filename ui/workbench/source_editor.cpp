@@ -1,7 +1,12 @@
 #include "ui/workbench/source_editor.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBackingStore>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDropEvent>
 #include <QHelpEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -79,6 +84,22 @@ std::vector<QRect> Bands(const QRegion& region) {
     return bands;
 }
 
+// The marks of a line in the margin.
+enum MarginMark { kBreakpointMark = 1, kWatchMark = 2, kErrorMark = 4, kWarningMark = 8, kSakMark = 16 };
+
+// Whether a painter paints onto the screen, into the window's own store of
+// pixels: kept pictures show there only, and a painting into a picture (a
+// grab, or a line painted into the store) paints afresh.
+bool OntoScreen(const QPainter& painter, const QWidget& widget) {
+    QBackingStore* screen = widget.backingStore();
+    return screen != nullptr && painter.paintEngine() != nullptr &&
+           painter.paintEngine()->paintDevice() == screen->paintDevice();
+}
+
+bool Whole(qreal value) {
+    return value == qFloor(value);
+}
+
 }  // namespace
 
 SourceEditor::SourceEditor(QWidget* parent) : QPlainTextEdit(parent), margin_(new Margin(this)) {
@@ -120,8 +141,11 @@ void SourceEditor::SetExecutionLine(std::optional<int> line) {
         if (*line - 1 < bar->value() || *line > bar->value() + visible)
             bar->setValue(*line - 1 - visible / 2);
     }
-    for (const std::optional<int>& changed : {old, line})
-        if (changed && InView(*changed)) UpdateLine(*changed);
+    for (const std::optional<int>& changed : {old, line}) {
+        if (!changed || !InView(*changed)) continue;
+        KeepLinePicture(*changed);
+        UpdateLine(*changed);
+    }
 }
 
 // The whole lines the viewport shows.
@@ -154,12 +178,14 @@ void SourceEditor::SetWatchLines(std::set<int> lines) {
 }
 
 // A line (1-based) in the viewport's coordinates, the whole width of the
-// viewport; empty when it is not in the document.
+// viewport and the whole pixels it touches, no more: the lines above and
+// below it need no repaint. Empty when it is not in the document.
 QRect SourceEditor::LineBox(int line) const {
     const QTextBlock block = document()->findBlockByNumber(line - 1);
     if (!block.isValid() || !block.isVisible()) return {};
     const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
-    return {0, qFloor(box.top()), viewport()->width(), qCeil(box.height()) + 1};
+    const int top = qFloor(box.top());
+    return {0, top, viewport()->width(), qCeil(box.bottom()) - top};
 }
 
 // Repaints the margin beside one line (1-based), when it is in view.
@@ -176,33 +202,133 @@ void SourceEditor::UpdateLine(int line) {
     margin_->update(0, box.top(), margin_->width(), box.height());
 }
 
+// Lines with kept pictures of how they look now are copied from them, after
+// the rest is painted: the text control paints whole lines, and so may paint
+// over them.
+void SourceEditor::paintEvent(QPaintEvent* event) {
+    const std::vector<ShownPicture> kept = KeptPicturesIn(event->region());
+    QRegion rest = event->region();
+    for (const ShownPicture& shown : kept) rest -= shown.box;
+    if (!rest.isEmpty()) PaintAfresh(rest);
+    if (kept.empty()) return;
+    QPainter painter(viewport());
+    for (const ShownPicture& shown : kept) painter.drawPixmap(shown.box.topLeft(), shown.picture);
+}
+
 // SAK's line lies beneath the text as a selection of the whole width would:
 // from the line's start to the right margin that the editor keeps clean and
 // down to the block's foot, filled as the text layout fills a selection.
-void SourceEditor::paintEvent(QPaintEvent* event) {
+void SourceEditor::PaintAfresh(const QRegion& region) {
     KeepShapesOfLinesInView();
     const QTextBlock block =
         executionLine_ ? document()->findBlockByNumber(*executionLine_ - 1) : QTextBlock();
     if (block.isValid() && block.isVisible() && block.layout()->lineCount() > 0) {
-        const QPointF offset = contentOffset();
-        const QRectF box = blockBoundingGeometry(block).translated(offset);
-        const qreal widest = document()->documentLayout()->documentSize().width();
-        const int right = qFloor(offset.x() + std::max<qreal>(viewport()->width(), widest) -
-                                 document()->documentMargin() + cursorWidth());
+        const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+        const int right = ShadeRight();
         QRectF band = block.layout()->lineAt(0).rect().translated(box.topLeft());
         band.setRight(right + 1);
         band.setBottom(box.bottom());
-        QRect clip = event->rect();
+        QRect clip = region.boundingRect();
         clip.setRight(std::min(clip.right(), right));
         QPainterPath shade;
         shade.addRect(band);
         QPainter painter(viewport());
-        painter.setClipRect(clip);
+        painter.setClipRegion(region.intersected(clip));
         painter.setPen(Qt::NoPen);
         painter.setBrush(ColoursFor(dark_).executionLine);
         painter.drawPath(shade);
     }
-    PaintTextBands(event->region());
+    PaintTextBands(region);
+}
+
+int SourceEditor::ShadeRight() const {
+    const qreal widest = document()->documentLayout()->documentSize().width();
+    return qFloor(contentOffset().x() + std::max<qreal>(viewport()->width(), widest) -
+                  document()->documentMargin() + cursorWidth());
+}
+
+// The lines in the region whose kept pictures show how they look now.
+std::vector<SourceEditor::ShownPicture> SourceEditor::KeptPicturesIn(const QRegion& region) {
+    std::vector<ShownPicture> kept;
+    const QRect bounds = region.boundingRect();
+    const QList<QTextEdit::ExtraSelection> extras = extraSelections();
+    QTextBlock block = firstVisibleBlock();
+    const QRectF first = blockBoundingGeometry(block).translated(contentOffset());
+    qreal top = first.top();
+    for (; block.isValid() && top <= bounds.bottom(); block = block.next()) {
+        const QRectF box(first.left(), top, first.width(), blockBoundingRect(block).height());
+        top = box.bottom();
+        if (box.bottom() < bounds.top() || !keptText_.MayHavePicture(block.blockNumber() + 1)) continue;
+        const std::optional<TextLineLook> look = TextLook(block, box, extras);
+        const QPixmap* picture = look ? keptText_.Picture(*look) : nullptr;
+        if (picture == nullptr) continue;
+        const QRect shown(QPoint(0, qFloor(box.top())), look->size);
+        if (region.intersects(shown)) kept.push_back({shown, *picture});
+    }
+    if (!kept.empty() && !OntoScreen(QPainter(viewport()), *viewport())) kept.clear();
+    return kept;
+}
+
+// How a line looks as far as its pixels go, or none when it is not to be
+// kept: laid out in more lines than one or not at whole pixels, the cursor
+// or the selection on it, a drop's cursor over the editor.
+std::optional<TextLineLook> SourceEditor::TextLook(const QTextBlock& block, const QRectF& box,
+                                                   const QList<QTextEdit::ExtraSelection>& extras) const {
+    const QTextLayout* layout = block.layout();
+    if (!block.isVisible() || layout->lineCount() != 1 || draggedOver_ || document()->isEmpty())
+        return std::nullopt;
+    if (!Whole(box.top()) || !Whole(box.height())) return std::nullopt;
+    const QTextCursor cursor = textCursor();
+    const int start = block.position();
+    const int length = block.length();
+    const bool cursorShows = hasFocus() || window()->focusWidget() == this;
+    if (cursorShows && block.contains(cursor.position())) return std::nullopt;
+    if (cursor.hasSelection() && cursor.selectionStart() < start + length && cursor.selectionEnd() > start)
+        return std::nullopt;
+    TextLineLook look;
+    look.line = block.blockNumber() + 1;
+    look.text = block.text();
+    look.colouring = layout->formats();
+    // The parts of the extra selections over the line, as the text control
+    // picks them.
+    for (const QTextEdit::ExtraSelection& extra : extras) {
+        const int from = extra.cursor.selectionStart() - start;
+        const int to = extra.cursor.selectionEnd() - start;
+        if (from < length && to > 0 && to > from) {
+            look.selections.append({from, to - from, extra.format});
+        } else if (!extra.cursor.hasSelection() &&
+                   extra.format.hasProperty(QTextFormat::FullWidthSelection) &&
+                   block.contains(extra.cursor.position())) {
+            look.selections.append({0, -1, extra.format});
+        }
+    }
+    look.executing = executionLine_ == look.line;
+    look.dark = dark_;
+    look.size = QSize(viewport()->width(), int(box.height()));
+    look.left = box.left();
+    look.textWidth = layout->lineAt(0).naturalTextWidth();
+    look.shadeRight = ShadeRight();
+    look.palette = palette().cacheKey();
+    look.viewportPalette = viewport()->palette().cacheKey();
+    look.groups =
+        palette().currentColorGroup() * QPalette::NColorGroups + viewport()->palette().currentColorGroup();
+    look.ratio = viewport()->devicePixelRatioF();
+    return look;
+}
+
+// A line about to be shown again in a look it has shown in twice before is
+// painted into the store first, and from there on the screen.
+void SourceEditor::KeepLinePicture(int line) {
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    if (!block.isValid() || !viewport()->isVisible()) return;
+    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+    const std::optional<TextLineLook> look = TextLook(block, box, extraSelections());
+    if (!look || keptText_.Picture(*look) != nullptr || !keptText_.ComesBack(*look)) return;
+    QPixmap picture(look->size * look->ratio);
+    picture.setDevicePixelRatio(look->ratio);
+    viewport()->render(&picture, QPoint(), QRegion(QRect(QPoint(0, qFloor(box.top())), look->size)),
+                       QWidget::DrawWindowBackground);
+    keptText_.Keep(*look, picture);
 }
 
 // The text control paints every line within the bounding rectangle of what
@@ -306,50 +432,99 @@ void SourceEditor::resizeEvent(QResizeEvent* event) {
 }
 
 void SourceEditor::PaintMargin(QPaintEvent* event) {
-    const EditorColours colours = ColoursFor(dark_);
     QPainter painter(margin_);
-    painter.fillRect(event->rect(), colours.marginBack);
+    painter.fillRect(event->rect(), ColoursFor(dark_).marginBack);
     painter.setRenderHint(QPainter::Antialiasing);
+    const bool ontoScreen = OntoScreen(painter, *margin_);
     std::set<int> errorLines, warningLines;
     for (const SourceMark& mark : marks_) (mark.warning ? warningLines : errorLines).insert(mark.line);
     QTextBlock block = firstVisibleBlock();
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
-    const int lineHeight = fontMetrics().height();
     while (block.isValid() && top <= event->rect().bottom()) {
         const int line = block.blockNumber() + 1;
         const int height = qRound(blockBoundingRect(block).height());
         if (block.isVisible() && event->region().intersects(QRect(0, top, margin_->width(), height))) {
-            const QRect markBox(3, top + (lineHeight - 10) / 2, 10, 10);
-            if (breakpointLines_.count(line) != 0) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(colours.breakpoint);
-                painter.drawEllipse(markBox);
-            } else if (watchLines_.count(line) != 0) {
-                // A diamond, as the listings mark a watched cell.
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(colours.breakpoint);
-                const QPoint c = markBox.center();
-                painter.drawPolygon(
-                    QPolygon({QPoint(c.x(), markBox.top()), QPoint(markBox.right(), c.y()),
-                              QPoint(c.x(), markBox.bottom()), QPoint(markBox.left(), c.y())}));
-            } else if (errorLines.count(line) != 0 || warningLines.count(line) != 0) {
-                painter.fillRect(QRect(1, top + 1, 3, lineHeight - 2),
-                                 errorLines.count(line) != 0 ? colours.error : colours.warning);
-            }
-            if (executionLine_ == line) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(dark_ ? QColor(0xFF, 0xD0, 0x40) : QColor(0xE0, 0x9A, 0x00));
-                const QPolygon arrow({QPoint(5, markBox.top()), QPoint(13, markBox.center().y()),
-                                      QPoint(5, markBox.bottom())});
-                painter.drawPolygon(arrow);
-            }
-            painter.setPen(colours.marginText);
-            painter.drawText(QRect(kMarkWidth, top, margin_->width() - kMarkWidth - 4, lineHeight),
-                             Qt::AlignRight | Qt::AlignVCenter, QString::number(line));
+            const MarginLineLook look = MarginLook(line, height, errorLines, warningLines);
+            if (ontoScreen)
+                PaintKeptMarginLine(painter, look, top);
+            else
+                PaintMarginLine(painter, look, top);
         }
         block = block.next();
         top += height;
     }
+}
+
+MarginLineLook SourceEditor::MarginLook(int line, int height, const std::set<int>& errorLines,
+                                        const std::set<int>& warningLines) const {
+    MarginLineLook look;
+    look.line = line;
+    if (breakpointLines_.count(line) != 0) look.marks |= kBreakpointMark;
+    if (watchLines_.count(line) != 0) look.marks |= kWatchMark;
+    if (errorLines.count(line) != 0) look.marks |= kErrorMark;
+    if (warningLines.count(line) != 0) look.marks |= kWarningMark;
+    if (executionLine_ == line) look.marks |= kSakMark;
+    look.size = QSize(margin_->width(), height);
+    look.lineHeight = fontMetrics().height();
+    look.dark = dark_;
+    look.ratio = margin_->devicePixelRatioF();
+    return look;
+}
+
+// A line's margin in a look it has shown in twice before is painted into the
+// store, and from there on copied from it.
+void SourceEditor::PaintKeptMarginLine(QPainter& painter, const MarginLineLook& look, int top) {
+    if (const QPixmap* picture = keptMargin_.Picture(look)) {
+        painter.drawPixmap(0, top, *picture);
+        return;
+    }
+    if (!keptMargin_.ComesBack(look)) {
+        PaintMarginLine(painter, look, top);
+        return;
+    }
+    QPixmap picture(look.size * look.ratio);
+    picture.setDevicePixelRatio(look.ratio);
+    picture.fill(ColoursFor(look.dark).marginBack);
+    {
+        QPainter into(&picture);
+        into.setFont(painter.font());
+        into.setLayoutDirection(painter.layoutDirection());
+        into.setRenderHints(painter.renderHints());
+        PaintMarginLine(into, look, 0);
+    }
+    keptMargin_.Keep(look, picture);
+    painter.drawPixmap(0, top, picture);
+}
+
+void SourceEditor::PaintMarginLine(QPainter& painter, const MarginLineLook& look, int top) const {
+    const EditorColours colours = ColoursFor(look.dark);
+    const int lineHeight = look.lineHeight;
+    const QRect markBox(3, top + (lineHeight - 10) / 2, 10, 10);
+    if ((look.marks & kBreakpointMark) != 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colours.breakpoint);
+        painter.drawEllipse(markBox);
+    } else if ((look.marks & kWatchMark) != 0) {
+        // A diamond, as the listings mark a watched cell.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colours.breakpoint);
+        const QPoint c = markBox.center();
+        painter.drawPolygon(QPolygon({QPoint(c.x(), markBox.top()), QPoint(markBox.right(), c.y()),
+                                      QPoint(c.x(), markBox.bottom()), QPoint(markBox.left(), c.y())}));
+    } else if ((look.marks & (kErrorMark | kWarningMark)) != 0) {
+        painter.fillRect(QRect(1, top + 1, 3, lineHeight - 2),
+                         (look.marks & kErrorMark) != 0 ? colours.error : colours.warning);
+    }
+    if ((look.marks & kSakMark) != 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(look.dark ? QColor(0xFF, 0xD0, 0x40) : QColor(0xE0, 0x9A, 0x00));
+        const QPolygon arrow(
+            {QPoint(5, markBox.top()), QPoint(13, markBox.center().y()), QPoint(5, markBox.bottom())});
+        painter.drawPolygon(arrow);
+    }
+    painter.setPen(colours.marginText);
+    painter.drawText(QRect(kMarkWidth, top, look.size.width() - kMarkWidth - 4, lineHeight),
+                     Qt::AlignRight | Qt::AlignVCenter, QString::number(look.line));
 }
 
 void SourceEditor::MarginClicked(int y) {
@@ -401,6 +576,33 @@ const SourceMark* SourceEditor::MarkAt(const QPoint& position) const {
         if (best == nullptr) best = &mark;
     }
     return best;
+}
+
+// The kept pictures are of the font and the style they were painted in.
+void SourceEditor::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::PaletteChange) {
+        keptText_.Clear();
+        keptMargin_.Clear();
+    }
+    QPlainTextEdit::changeEvent(event);
+}
+
+// While a drag is over the editor its cursor shows where the drop would go,
+// and every line paints afresh.
+void SourceEditor::dragEnterEvent(QDragEnterEvent* event) {
+    draggedOver_ = true;
+    QPlainTextEdit::dragEnterEvent(event);
+}
+
+void SourceEditor::dragLeaveEvent(QDragLeaveEvent* event) {
+    draggedOver_ = false;
+    QPlainTextEdit::dragLeaveEvent(event);
+}
+
+void SourceEditor::dropEvent(QDropEvent* event) {
+    draggedOver_ = false;
+    QPlainTextEdit::dropEvent(event);
 }
 
 bool SourceEditor::event(QEvent* event) {

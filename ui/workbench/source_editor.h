@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QString>
 
 #include <optional>
 #include <set>
 #include <vector>
+
+#include "ui/workbench/kept_lines.h"
+#include "ui/workbench/source_line_looks.h"
+
+class QPainter;
+class QTextBlock;
 
 namespace vorn {
 
@@ -23,7 +30,9 @@ struct SourceMark {
 // lines, the marks of errors
 // and warnings, and the line of the instruction at SAK; the current line
 // shaded; every error and warning underlined with a wavy line, its message
-// shown on hover.
+// shown on hover. Lines that show again as they were shown before (SAK's
+// shade moving to and fro in a loop) are painted on the screen from kept
+// pictures of them.
 class SourceEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -52,6 +61,8 @@ public:
     void UncommentLines();
 
     void UseDarkColours(bool dark);
+    // How many pictures of lines and of their margin are kept.
+    qsizetype KeptPictures() const { return keptText_.Pictures() + keptMargin_.Pictures(); }
 
     // The margin: its width and its painting.
     int MarginWidth() const;
@@ -65,10 +76,28 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    struct ShownPicture {
+        QRect box;
+        QPixmap picture;
+    };
+    void PaintAfresh(const QRegion& region);
     void PaintTextBands(const QRegion& region);
+    int ShadeRight() const;
+    std::vector<ShownPicture> KeptPicturesIn(const QRegion& region);
+    std::optional<TextLineLook> TextLook(const QTextBlock& block, const QRectF& box,
+                                         const QList<QTextEdit::ExtraSelection>& extras) const;
+    void KeepLinePicture(int line);
+    MarginLineLook MarginLook(int line, int height, const std::set<int>& errorLines,
+                              const std::set<int>& warningLines) const;
+    void PaintKeptMarginLine(QPainter& painter, const MarginLineLook& look, int top);
+    void PaintMarginLine(QPainter& painter, const MarginLineLook& look, int top) const;
     void KeepShapesOfLinesInView();
     void UpdateMarginWidth();
     void UpdateMargin(const QRect& rect, int dy);
@@ -88,6 +117,9 @@ private:
     std::set<int> breakpointLines_;
     std::set<int> watchLines_;
     bool dark_ = false;
+    bool draggedOver_ = false;  // a drop's cursor shows
+    KeptLines<TextLineLook> keptText_;
+    KeptLines<MarginLineLook> keptMargin_;
 };
 
 }  // namespace vorn
