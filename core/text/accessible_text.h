@@ -20,6 +20,7 @@ inline constexpr std::string_view kWorkbenchMenuBarName = "Меню рабоче
 inline constexpr std::string_view kWorkbenchToolBarName = "Панель инструментов";
 inline constexpr std::string_view kWorkbenchListingName = "Листинг: ячейки памяти и строки программы";
 inline constexpr std::string_view kWorkbenchWatchName = "Именованные ячейки программы и их значения";
+inline constexpr std::string_view kWorkbenchRegisterLinesName = "Строки регистров";
 
 // The workbench's status line and its texts.
 inline constexpr std::string_view kStatusLineName = "Строка состояния";

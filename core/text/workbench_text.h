@@ -30,8 +30,6 @@ inline constexpr std::string_view kNoRecentFiles = "(нет)";
 inline constexpr std::string_view kListingDockTitle = "Листинг";
 inline constexpr std::string_view kRegistersDockTitle = "Регистры";
 inline constexpr std::string_view kWatchDockTitle = "Наблюдение";
-// The register lines under the fields, to assistive technology.
-inline constexpr std::string_view kRegisterLinesName = "Строки регистров";
 inline constexpr std::string_view kWatchNameColumn = "Имя";
 inline constexpr std::string_view kWatchDecimalColumn = "Десятичное";
 inline constexpr std::string_view kWatchOctalColumn = "Восьмеричное";

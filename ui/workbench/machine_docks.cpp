@@ -125,7 +125,7 @@ QWidget* WorkbenchMachineDocks::RegistersPane() {
     registerLines_ = new RegisterLinesView(static_cast<int>(kRegisterCount + 1),
                                            static_cast<int>(LongestRegisterLine()), mono, pane);
     registerLines_->setObjectName(QStringLiteral("WorkbenchRegisterLines"));
-    registerLines_->setAccessibleName(CoreText(kRegisterLinesName));
+    registerLines_->setAccessibleName(CoreText(kWorkbenchRegisterLinesName));
     column->addWidget(registerLines_);
     column->addStretch(1);
     return pane;
