@@ -17,6 +17,10 @@ caches=()
 log=$(QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind "${caches[@]}" --collect-atstart=no --callgrind-out-file="$out" \
     "$bench" --benchmark_filter="$2" --benchmark_min_time="${3:-3}" 2>&1 >/dev/null)
 counted=$(grep -o 'timed iterations counted: [0-9]*' <<<"$log" | tail -1 | grep -o '[0-9]*$')
+if [[ -z "$counted" || "$counted" == 0 ]]; then
+    echo "$2: no timed iteration past the twentieth ran under callgrind; give more seconds than ${3:-3}" >&2
+    exit 1
+fi
 read -r -a collected <<<"$(grep -o 'Collected : [0-9 ]*' <<<"$log" | cut -d: -f2)"
 echo "$2: $((collected[0] / counted)) instructions per iteration ($counted iterations; profile $out)"
 if [[ ${#caches[@]} -gt 0 ]]; then
