@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/window_timing.h"
+#include "tests/support/private_home.h"
 #include "tests/support/temp_folder.h"
 #include "ui/application.h"
 #include "ui/program_windows.h"

@@ -28,6 +28,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The user's folders of its own, so that what another run of the program left
+# there (a recovery file offered back at the start) stands in no test's way.
+for folder in XDG_DATA_HOME XDG_CONFIG_HOME XDG_STATE_HOME; do
+    mkdir -p "$work/$folder"
+    export "$folder=$work/$folder"
+done
+
 # The C library looks for locales in this folder alone: C.UTF-8 and nothing else.
 mkdir "$work/locales"
 c_utf8=$(find /usr/lib/locale -maxdepth 1 -iname 'C.utf8' -print -quit)
