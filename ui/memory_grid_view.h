@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QTableView>
+#include "ui/cell_exact_table_view.h"
 
 namespace vorn {
 
@@ -8,7 +8,7 @@ namespace vorn {
 // select another row with the mouse or the keyboard but never leave the grid
 // without a selected row. The cells draw their own grid lines, so the view's
 // grid is off. A change repaints its cells and no others.
-class MemoryGridView : public QTableView {
+class MemoryGridView : public CellExactTableView {
     Q_OBJECT
 public:
     explicit MemoryGridView(QWidget* parent = nullptr);
@@ -16,8 +16,6 @@ public:
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
-    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                     const QList<int>& roles = QList<int>()) override;
 };
 
 }  // namespace vorn

@@ -17,6 +17,7 @@
 #include "core/text/instruction_text.h"
 #include "core/text/memory_text.h"
 #include "core/text/workbench_text.h"
+#include "ui/cell_exact_table_view.h"
 #include "ui/change_mark.h"
 #include "ui/core_text.h"
 #include "ui/debugger_listing_model.h"
@@ -58,7 +59,7 @@ WorkbenchMachineDocks::WorkbenchMachineDocks(QMainWindow* window)
     : QObject(window),
       requests_(new MachineRequests(this)),
       listing_(new DebuggerListingModel(this)),
-      listingView_(new QTableView),
+      listingView_(new CellExactTableView),
       registerEdits_(new RegisterEdits(nullptr, 2)),
       watch_(new QTableWidget(0, 4)) {
     SetUpListing();
