@@ -183,7 +183,7 @@ void SourceEditor::SetWatchLines(std::set<int> lines) {
 QRect SourceEditor::LineBox(int line) const {
     const QTextBlock block = document()->findBlockByNumber(line - 1);
     if (!block.isValid() || !block.isVisible()) return {};
-    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+    const QRectF box = InViewBox(block);
     const int top = qFloor(box.top());
     return {0, top, viewport()->width(), qCeil(box.bottom()) - top};
 }
@@ -206,6 +206,7 @@ void SourceEditor::UpdateLine(int line) {
 // the rest is painted: the text control paints whole lines, and so may paint
 // over them.
 void SourceEditor::paintEvent(QPaintEvent* event) {
+    KeepShapesOfLinesInView();
     const std::vector<ShownPicture> kept = KeptPicturesIn(event->region());
     QRegion rest = event->region();
     for (const ShownPicture& shown : kept) rest -= shown.box;
@@ -219,7 +220,6 @@ void SourceEditor::paintEvent(QPaintEvent* event) {
 // from the line's start to the right margin that the editor keeps clean and
 // down to the block's foot, filled as the text layout fills a selection.
 void SourceEditor::PaintAfresh(const QRegion& region) {
-    KeepShapesOfLinesInView();
     const QTextBlock block =
         executionLine_ ? document()->findBlockByNumber(*executionLine_ - 1) : QTextBlock();
     if (block.isValid() && block.isVisible() && block.layout()->lineCount() > 0) {
@@ -250,6 +250,7 @@ int SourceEditor::ShadeRight() const {
 // The lines in the region whose kept pictures show how they look now.
 std::vector<SourceEditor::ShownPicture> SourceEditor::KeptPicturesIn(const QRegion& region) {
     std::vector<ShownPicture> kept;
+    if (keptText_.Pictures() == 0) return kept;
     const QRect bounds = region.boundingRect();
     const QList<QTextEdit::ExtraSelection> extras = extraSelections();
     QTextBlock block = firstVisibleBlock();
@@ -321,7 +322,7 @@ std::optional<TextLineLook> SourceEditor::TextLook(const QTextBlock& block, cons
 void SourceEditor::KeepLinePicture(int line) {
     const QTextBlock block = document()->findBlockByNumber(line - 1);
     if (!block.isValid() || !viewport()->isVisible()) return;
-    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+    const QRectF box = InViewBox(block);
     const std::optional<TextLineLook> look = TextLook(block, box, extraSelections());
     if (!look || keptText_.Picture(*look) != nullptr || !keptText_.ComesBack(*look)) return;
     QPixmap picture(look->size * look->ratio);
@@ -339,6 +340,13 @@ void SourceEditor::PaintTextBands(const QRegion& region) {
         QPaintEvent part(band);
         QPlainTextEdit::paintEvent(&part);
     }
+}
+
+// The place of a line in view in the viewport's coordinates; the line keeps
+// the shapes of its glyphs.
+QRectF SourceEditor::InViewBox(const QTextBlock& block) const {
+    block.layout()->setCacheEnabled(true);
+    return blockBoundingGeometry(block).translated(contentOffset());
 }
 
 // A line's layout keeps the shapes of its glyphs from its layout to its next

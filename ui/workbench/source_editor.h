@@ -102,6 +102,7 @@ private:
     void UpdateMarginWidth();
     void UpdateMargin(const QRect& rect, int dy);
     QRect LineBox(int line) const;
+    QRectF InViewBox(const QTextBlock& block) const;
     int LinesInView() const;
     bool InView(int line) const;
     void UpdateMarginLine(int line);
