@@ -14,6 +14,8 @@
 #include <array>
 #include <optional>
 
+#include "ui/kept_paintings.h"
+
 namespace vorn {
 namespace {
 
@@ -29,18 +31,6 @@ struct Look {
     bool active = true;
     bool operator==(const Look& other) const = default;
 };
-
-// The plain colour under the label: that of the nearest ancestor that fills
-// its background; none when that is a gradient or a picture.
-std::optional<QColor> Underlay(const QWidget& widget) {
-    for (const QWidget* below = widget.parentWidget(); below != nullptr; below = below->parentWidget()) {
-        if (!below->autoFillBackground() && !below->isWindow()) continue;
-        const QBrush brush = below->palette().brush(below->backgroundRole());
-        if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) return std::nullopt;
-        return brush.color();
-    }
-    return std::nullopt;
-}
 
 class ChangedCharacters : public QObject {
 public:
@@ -82,7 +72,7 @@ std::optional<Look> ChangedCharacters::LookOf() const {
     if (label_.frameWidth() != 0 || label_.margin() != 0 || label_.indent() > 0 ||
         label_.buddy() != nullptr || label_.text().isRightToLeft())
         return std::nullopt;
-    const std::optional<QColor> underlay = Underlay(label_);
+    const std::optional<QColor> underlay = PlainUnderlay(label_);
     if (!underlay) return std::nullopt;
     const QPalette& palette = label_.palette();
     Look look{label_.size(),      label_.devicePixelRatioF(),
@@ -129,24 +119,26 @@ ChangedCharacters::Painting& ChangedCharacters::PaintingIn(const Look& look) {
     return paintings_.front();
 }
 
+// The changed characters are painted over the last painting in this look,
+// in place; a look not seen before is painted whole on fresh pixels.
 void ChangedCharacters::Paint(const Look& look, const QColor& underlay) {
     const QString text = label_.text();
     Painting& last = PaintingIn(look);
     const QRegion changed = ChangedRegion(last, look, text);
-    QPixmap painting(look.size * look.ratio);
-    painting.setDevicePixelRatio(look.ratio);
+    if (last.look != look) {
+        last.pixels = QPixmap(look.size * look.ratio);
+        last.pixels.setDevicePixelRatio(look.ratio);
+    }
     if (!changed.isEmpty()) {
-        QPainter into(&painting);
-        if (changed != QRegion(QRect(QPoint(0, 0), look.size))) into.drawPixmap(0, 0, last.pixels);
+        QPainter into(&last.pixels);
         into.setClipRegion(changed);
         into.fillRect(label_.rect(), underlay);
         if (look.fill != 0) into.fillRect(label_.rect(), label_.palette().brush(label_.backgroundRole()));
         DrawText(into);
-    } else {
-        painting = last.pixels;
     }
-    QPainter(&label_).drawPixmap(0, 0, painting);
-    last = {look, text, painting};
+    QPainter(&label_).drawPixmap(0, 0, last.pixels);
+    last.look = look;
+    last.text = text;
 }
 
 // The text as the label draws it: a plain text without a frame, a margin or

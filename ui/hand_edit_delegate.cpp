@@ -51,11 +51,9 @@ void HandEditDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         {int(look.state), int(look.features), int(look.displayAlignment) | background.style() << 16,
          int(look.textElideMode)},
         look.font};
-    const QWidget* viewport = view->viewport();
     QStyleOptionViewItem atOrigin = option;
     atOrigin.rect.moveTopLeft(QPoint(0, 0));
-    kept_.PaintCell(*painter, option.rect, std::move(key),
-                    viewport->palette().color(viewport->backgroundRole()),
+    kept_.PaintCell(*painter, option.rect, std::move(key), KeptCellPaintings::UnderCells(option),
                     [&](QPainter& into) { QStyledItemDelegate::paint(&into, atOrigin, index); });
 }
 

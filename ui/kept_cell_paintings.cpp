@@ -1,5 +1,6 @@
 #include "ui/kept_cell_paintings.h"
 
+#include <QAbstractItemView>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRect>
@@ -11,6 +12,13 @@ namespace vorn {
 size_t qHash(const KeptCellPaintings::Key& key, size_t seed) {
     return qHashMulti(seed, key.text, key.size.width(), key.size.height(), key.colours[0], key.colours[1],
                       key.colours[2], key.flags[0]);
+}
+
+QColor KeptCellPaintings::UnderCells(const QStyleOptionViewItem& option) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const QWidget* viewport = view != nullptr ? view->viewport() : option.widget;
+    return viewport != nullptr ? viewport->palette().color(viewport->backgroundRole())
+                               : option.palette.color(QPalette::Base);
 }
 
 void KeptCellPaintings::PaintCell(QPainter& painter, const QRect& cell, Key key, const QColor& underlay,

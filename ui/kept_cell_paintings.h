@@ -13,6 +13,7 @@
 
 class QPainter;
 class QRect;
+class QStyleOptionViewItem;
 
 namespace vorn {
 
@@ -39,6 +40,10 @@ public:
     // first making it with paint over underlay, the colour under the cell,
     // when none is kept.
     void PaintCell(QPainter& painter, const QRect& cell, Key key, const QColor& underlay, const Paint& paint);
+
+    // The colour that the view of a cell shows under its cells: its
+    // viewport's background.
+    static QColor UnderCells(const QStyleOptionViewItem& option);
 
 private:
     // Whether the look of this hash is shown for the first time.

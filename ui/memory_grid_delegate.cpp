@@ -47,15 +47,7 @@ void MemoryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     KeptCellPaintings::Key key{
         shown, {}, {line.rgba(), text.rgba(), fill.color().rgba()}, {fill.style()}, option.font};
-    kept_.PaintCell(*painter, option.rect, std::move(key), Underlay(option), paintCell);
-}
-
-// The colour that the view shows under its cells.
-QColor MemoryGridDelegate::Underlay(const QStyleOptionViewItem& option) {
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    const QWidget* viewport = view != nullptr ? view->viewport() : option.widget;
-    return viewport != nullptr ? viewport->palette().color(viewport->backgroundRole())
-                               : option.palette.color(QPalette::Base);
+    kept_.PaintCell(*painter, option.rect, std::move(key), KeptCellPaintings::UnderCells(option), paintCell);
 }
 
 QColor MemoryGridDelegate::TextColour(const QStyleOptionViewItem& option, QPalette::ColorGroup group,

@@ -28,7 +28,6 @@ private:
     static QColor TextColour(const QStyleOptionViewItem& option, QPalette::ColorGroup group,
                              const QModelIndex& index, bool selected, const QVariant& mark);
     static void DrawText(QPainter* painter, const QRect& inner, int textHeight, const QStaticText& text);
-    static QColor Underlay(const QStyleOptionViewItem& option);
 
     // Beyond this many kept texts the store starts afresh; a grid shows far fewer.
     static constexpr qsizetype kMaxLaidOut = 4096;

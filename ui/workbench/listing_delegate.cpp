@@ -1,6 +1,5 @@
 #include "ui/workbench/listing_delegate.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -13,13 +12,6 @@ namespace {
 QPalette::ColorGroup GroupOf(const QStyleOptionViewItem& option) {
     if (!(option.state & QStyle::State_Enabled)) return QPalette::Disabled;
     return (option.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
-}
-
-// The colour under the cells: the listing's viewport's.
-QColor Underlay(const QStyleOptionViewItem& option) {
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    return view != nullptr ? view->viewport()->palette().color(view->viewport()->backgroundRole())
-                           : option.palette.color(QPalette::Base);
 }
 
 }  // namespace
@@ -46,7 +38,8 @@ void ListingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (fill.style() == Qt::NoBrush || (fill.style() == Qt::SolidPattern && fill.isOpaque())) {
         KeptCellPaintings::Key key{
             text, {}, {fill.color().rgba(), colour.rgba()}, {fill.style()}, option.font};
-        looks_.PaintCell(*painter, option.rect, std::move(key), Underlay(option), paintCell);
+        looks_.PaintCell(*painter, option.rect, std::move(key), KeptCellPaintings::UnderCells(option),
+                         paintCell);
         return;
     }
     painter->save();
