@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -269,7 +270,9 @@ private slots:
     }
 
     // The longest texts the registers show fit their lines, which stand as
-    // one block of one width.
+    // one block of one width, measured in the font they are painted in (a
+    // line a third wider than its text repaints a third more at each Step);
+    // the fields above stand no wider.
     void registerLinesHoldTheLongestValues() {
         vorn::WorkbenchWindow* w = Loaded();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -281,13 +284,21 @@ private slots:
         QCOMPARE(int{Form1().State().R[0]}, -32768);
         const auto* lines = w->findChild<vorn::RegisterLinesView*>("WorkbenchRegisterLines");
         QCOMPARE(lines->Count(), 9);
+        int longest = 0;
         for (int line = 0; line < lines->Count(); ++line) {
             const QRect place = lines->LineRect(line);
             QVERIFY2(lines->fontMetrics().horizontalAdvance(lines->LineText(line)) <= place.width(),
                      qPrintable(lines->LineText(line)));
             QCOMPARE(place.width(), lines->LineRect(0).width());
+            QCOMPARE(place.height(), lines->fontMetrics().height());
             QVERIFY(lines->rect().contains(place));
+            longest = std::max(longest, lines->fontMetrics().horizontalAdvance(lines->LineText(line)));
         }
+        QVERIFY(lines->width() <= longest + 2 * lines->fontMetrics().averageCharWidth());
+        const QWidget* pane = lines->parentWidget();
+        for (const QLineEdit* field : pane->findChildren<QLineEdit*>())
+            QVERIFY2(field->mapTo(pane, field->rect().topRight()).x() <= lines->geometry().right(),
+                     qPrintable(field->objectName()));
     }
 
     // To assistive technology each register line is a text of its own, named

@@ -113,12 +113,12 @@ QVariant DebuggerListingModel::headerData(int section, Qt::Orientation orientati
 
 const QString& DebuggerListingModel::InstructionColumn(std::size_t cell) const {
     const auto& line = sourceLines_[cell];
-    return line && line->word == rows_[cell].word ? line->text : rows_[cell].instructionText;
+    return line && line->word == words_[cell] ? line->text : rows_[cell].instructionText;
 }
 
 void DebuggerListingModel::UseNames(std::optional<CellNames> names) {
     names_ = std::move(names);
-    for (std::size_t cell = 0; cell < rows_.size(); ++cell) WriteWord(cell, rows_[cell].word);
+    for (std::size_t cell = 0; cell < rows_.size(); ++cell) WriteWord(cell, words_[cell]);
     emit dataChanged(index(0, kInstructionColumn), index(kMemoryCells - 1, kInstructionColumn));
 }
 
@@ -136,8 +136,8 @@ QString DebuggerListingModel::MarkText(std::size_t cell) const {
 }
 
 void DebuggerListingModel::WriteWord(std::size_t cell, std::uint16_t word) {
+    words_[cell] = word;
     Row& row = rows_[cell];
-    row.word = word;
     row.wordText = Latin1(OctalWord(word));
     row.instructionText = names_ ? Latin1(LabelledInstructionText(word, bases_, *names_))
                                  : InstructionColumnText(word, bases_[0]);
@@ -176,7 +176,7 @@ void DebuggerListingModel::WriteWords(const MachineState& state, std::bitset<kMe
     bases_ = bases;
     for (std::size_t cell = 0; cell < rows_.size(); ++cell) {
         const std::uint16_t word = Pattern(state.Memory[cell]);
-        if (all || word != rows_[cell].word) {
+        if (all || word != words_[cell]) {
             WriteWord(cell, word);
             repaint.set(cell);
         }

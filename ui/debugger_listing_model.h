@@ -58,7 +58,6 @@ signals:
 
 private:
     struct Row {
-        std::uint16_t word = 0;
         QString wordText;
         QString instructionText;
     };
@@ -67,6 +66,9 @@ private:
     QString MarkText(std::size_t cell) const;
     const QString& InstructionColumn(std::size_t cell) const;
 
+    // The words apart from their texts: a Step compares them all, and so
+    // reads 512 bytes instead of every row.
+    std::array<std::uint16_t, kMemoryCells> words_{};
     std::array<Row, kMemoryCells> rows_;
     std::array<QString, kMemoryCells> addressTexts_;
     SourceLines sourceLines_;

@@ -108,17 +108,14 @@ void WorkbenchMachineDocks::OfferCellMenu(const QPoint& position) {
 
 // The registers: the fields to edit each in place, then their lines as the
 // memory window shows them. The lines have a fixed size, so that a new text
-// repaints just its line; the pane fills its own background, so that a field
-// repainted does not repaint the dock's title and frame beneath it.
+// repaints just its line; the fields are no wider than the lines, for a Step
+// repaints the fields that change whole. The pane fills its own background,
+// so that a field repainted does not repaint the dock's title and frame
+// beneath it.
 QWidget* WorkbenchMachineDocks::RegistersPane() {
     auto* pane = new QWidget;
     pane->setObjectName(QStringLiteral("WorkbenchRegisters"));
     pane->setAutoFillBackground(true);
-    auto* column = new QVBoxLayout(pane);
-    column->setSpacing(1);  // the lines stand as one block, as in the memory window
-    column->addWidget(registerEdits_);
-    column->addSpacing(8);
-    connect(registerEdits_, &RegisterEdits::registerEdited, requests_, &MachineRequests::registerEdited);
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setStyleHint(QFont::Monospace);
     // One width for every line, that of the longest a register can show, so
@@ -127,6 +124,12 @@ QWidget* WorkbenchMachineDocks::RegistersPane() {
                                            static_cast<int>(LongestRegisterLine()), mono, pane);
     registerLines_->setObjectName(QStringLiteral("WorkbenchRegisterLines"));
     registerLines_->setAccessibleName(CoreText(kWorkbenchRegisterLinesName));
+    registerEdits_->setMaximumWidth(registerLines_->width());
+    auto* column = new QVBoxLayout(pane);
+    column->setSpacing(1);  // the lines stand as one block, as in the memory window
+    column->addWidget(registerEdits_, 0, Qt::AlignLeft);
+    column->addSpacing(8);
+    connect(registerEdits_, &RegisterEdits::registerEdited, requests_, &MachineRequests::registerEdited);
     column->addWidget(registerLines_);
     column->addStretch(1);
     return pane;

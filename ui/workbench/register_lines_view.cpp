@@ -107,13 +107,20 @@ RegisterLinesView::RegisterLinesView(int count, int characters, const QFont& fon
     }();
     Q_UNUSED(factoryInstalled);
     setFont(font);
-    advance_ = CommonAdvance(this->font());  // as it resolves against the parent's
-    const QFontMetrics metrics(font);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    FitLines(characters);
+}
+
+// The lines fit the font as it resolves against the parent's, the font they
+// are painted in: a font given without a size takes the parent's.
+void RegisterLinesView::FitLines(int characters) {
+    characters_ = characters;
+    advance_ = CommonAdvance(font());
+    const QFontMetrics metrics(font());
     lineSize_ =
         QSize(metrics.horizontalAdvance(QString(characters, QLatin1Char('0'))) + metrics.averageCharWidth(),
               metrics.height());
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);
     setFixedSize(sizeHint());
 }
 
@@ -256,7 +263,7 @@ void RegisterLinesView::changeEvent(QEvent* event) {
         kept_.clear();
         seen_.clear();
     }
-    if (type == QEvent::FontChange) advance_ = CommonAdvance(font());
+    if (type == QEvent::FontChange) FitLines(characters_);
     QWidget::changeEvent(event);
 }
 

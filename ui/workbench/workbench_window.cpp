@@ -21,6 +21,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <bitset>
+#include <set>
+
 #include "core/asm/assembler.h"
 #include "core/asm/file_output.h"
 #include "core/asm/source_file.h"
@@ -560,10 +563,13 @@ void WorkbenchWindow::Follow(const EmulatorEvents& events) {
     ShowMachine(*emulator_, emulator_->CurrentChanges());
 }
 
-// The margin marks the lines of the cells with breakpoints and watchpoints.
+// The margin marks the lines of the cells with breakpoints and watchpoints;
+// only their cells are looked up, not the lines of all 256 at every Step.
 void WorkbenchWindow::UpdateBreakpointLines(const Emulator& emulator) {
+    const std::bitset<kMemoryCells> marked = emulator.Breakpoints() | emulator.Watchpoints();
     std::set<int> breakpoints, watched;
-    for (std::size_t cell = 0; cell < kMemoryCells; ++cell) {
+    for (std::size_t cell = 0; marked.any() && cell < kMemoryCells; ++cell) {
+        if (!marked.test(cell)) continue;
         const auto line = LineOfCell(static_cast<std::uint8_t>(cell));
         if (!line) continue;
         if (emulator.Breakpoints().test(cell)) breakpoints.insert(*line);
