@@ -227,6 +227,65 @@ private slots:
         }
     }
 
+    // The program's style skips the rows' panels that the toolkit's own style
+    // leaves empty: a view shows what the desktop's style paints, with and
+    // without alternate rows and a selected row, disabled and dark.
+    void rowPanelsShowWhatTheDesktopStylePaints() {
+        const auto* program = qobject_cast<QProxyStyle*>(QApplication::style());
+        QVERIFY(program != nullptr);
+        const std::unique_ptr<QStyle> desktop(QStyleFactory::create(program->baseStyle()->name()));
+        QVERIFY(desktop != nullptr);
+        QWidget window;
+        window.resize(420, 160);
+        QStandardItemModel model(5, 3);
+        for (int row = 0; row < model.rowCount(); ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                model.setItem(row, column, new QStandardItem(QString::number(row * 10 + column)));
+        QTableView kept(&window);
+        QTableView twin(&window);
+        twin.setStyle(desktop.get());
+        kept.setGeometry(0, 0, 200, 160);
+        twin.setGeometry(210, 0, 200, 160);
+        for (QTableView* view : {&kept, &twin}) {
+            view->setModel(&model);
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->setFocusPolicy(Qt::NoFocus);
+        }
+        window.show();
+        QVERIFY(vorn::test_support::WaitForExposed(&window));
+        struct Look {
+            bool alternating;
+            int selectedRow;  // none below 0
+            bool enabled;
+            bool dark;
+        };
+        const Look looks[] = {{false, -1, true, false}, {true, -1, true, false}, {false, 2, true, false},
+                              {true, 1, true, true},    {true, 3, false, false}, {false, 0, false, true}};
+        for (const Look& look : looks) {
+            QPalette colours;
+            if (look.dark) {
+                colours.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+                colours.setColor(QPalette::AlternateBase, QColor(0x2A, 0x2A, 0x2A));
+                colours.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+            }
+            window.setPalette(colours);
+            for (QTableView* view : {&kept, &twin}) {
+                view->setAlternatingRowColors(look.alternating);
+                view->clearSelection();
+                if (look.selectedRow >= 0) view->selectRow(look.selectedRow);
+                view->setEnabled(look.enabled);
+                view->viewport()->update();
+            }
+            QVERIFY(PaintedAnew(*twin.viewport()));
+            QVERIFY2(OnScreen(*kept.viewport()) == OnScreen(*twin.viewport()),
+                     qPrintable(QStringLiteral("alternating %1, row %2, enabled %3, dark %4")
+                                    .arg(look.alternating)
+                                    .arg(look.selectedRow)
+                                    .arg(look.enabled)
+                                    .arg(look.dark)));
+        }
+    }
+
     // The grid's cells: texts, their marks and the selected row come and go.
     void keptCellsShowWhatTheStockDelegatePaints() {
         QWidget window;

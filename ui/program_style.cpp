@@ -22,11 +22,19 @@ bool IsPlainField(const QWidget* widget) {
            qobject_cast<const QComboBox*>(box) == nullptr;
 }
 
+// A row's panel that the toolkit's own style leaves empty: it fills only a
+// selected row's or an alternate row's.
+bool EmptyRowPanel(const QStyleOption& option) {
+    const auto* row = qstyleoption_cast<const QStyleOptionViewItem*>(&option);
+    return row != nullptr && !row->state.testFlag(QStyle::State_Selected) &&
+           !row->features.testFlag(QStyleOptionViewItem::Alternate);
+}
+
 }  // namespace
 
 ProgramStyle::ProgramStyle(const QString& desktopStyle)
     : QProxyStyle(desktopStyle),
-      composesScrollBars_(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
+      toolkitStyle_(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
 
 size_t qHash(const ProgramStyle::ScrollBarKey& key, size_t seed) {
     return qHashMulti(seed, key.size.width(), key.size.height(), key.state, key.maximum, key.pageStep,
@@ -59,8 +67,13 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
+// A table view asks for the panel of a cell's row before each cell; the
+// toolkit's own style works out its colours first even where it then paints
+// nothing, which for a grid's cells costs more than the rest of the style.
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
+    if (element == PE_PanelItemViewRow && toolkitStyle_ && option != nullptr && EmptyRowPanel(*option))
+        return;
     if (element == PE_PanelLineEdit && option != nullptr && painter != nullptr &&
         DrawKeptFieldPanel(*option, *painter, widget)) {
         return;
@@ -205,7 +218,7 @@ const ProgramStyle::ScrollBarPictures* ProgramStyle::KeptScrollBar(const QStyleO
 // the slider moved to its place.
 bool ProgramStyle::DrawKeptScrollBar(const QStyleOptionSlider& bar, QPainter& painter,
                                      const QWidget* widget) const {
-    if (!composesScrollBars_ || qobject_cast<const QScrollBar*>(widget) == nullptr || bar.rect.isEmpty() ||
+    if (!toolkitStyle_ || qobject_cast<const QScrollBar*>(widget) == nullptr || bar.rect.isEmpty() ||
         bar.maximum - bar.minimum < 2 || (bar.state & (State_MouseOver | State_Sunken)) ||
         bar.activeSubControls != SC_None || painter.worldTransform().type() > QTransform::TxTranslate ||
         painter.device() == nullptr || painter.device()->devicePixelRatioF() != 1) {

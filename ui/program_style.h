@@ -18,6 +18,8 @@ namespace vorn {
 // screen's edge. It draws the panel of a text field from a kept picture of the
 // same size, state and colours: the rounded, smoothed frame costs more than
 // the text in it, and the registers' fields show a new text at every Step.
+// Under the toolkit's own style it skips the rows' panels that style leaves
+// empty.
 class ProgramStyle : public QProxyStyle {
 public:
     explicit ProgramStyle(const QString& desktopStyle);
@@ -85,8 +87,9 @@ private:
     bool DrawKeptScrollBar(const QStyleOptionSlider& bar, QPainter& painter, const QWidget* widget) const;
 
     mutable QCache<ScrollBarKey, ScrollBarPictures> scrollBars_{32};
-    // The style whose scroll bars are known to paint so: the toolkit's own.
-    bool composesScrollBars_ = false;
+    // Whether the desktop's style is the toolkit's own, whose scroll bars are
+    // known to paint so and whose rows' panels to leave most rows empty.
+    bool toolkitStyle_ = false;
 };
 
 }  // namespace vorn
