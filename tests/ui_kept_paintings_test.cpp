@@ -29,6 +29,27 @@ namespace {
 using vorn::test_support::OnScreen;
 using vorn::test_support::PaintedAnew;
 
+// The desktop's style that the program's style draws over, for a twin to
+// paint with; none when the program's style is not in place.
+std::unique_ptr<QStyle> DesktopStyle() {
+    const auto* program = qobject_cast<QProxyStyle*>(QApplication::style());
+    if (program == nullptr) return nullptr;
+    return std::unique_ptr<QStyle>(QStyleFactory::create(program->baseStyle()->name()));
+}
+
+// A window's colours: dark ones, or the default.
+QPalette WindowColours(bool dark) {
+    QPalette colours;
+    if (dark) {
+        colours.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+        colours.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
+        colours.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+        colours.setColor(QPalette::AlternateBase, QColor(0x2A, 0x2A, 0x2A));
+        colours.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+    }
+    return colours;
+}
+
 // A label, a field and a scroll bar each beside its twin, in one window.
 struct Twins {
     QWidget window;
@@ -122,9 +143,7 @@ private slots:
         window.resize(300, 120);
         QLineEdit kept(&window);
         QLineEdit twin(&window);
-        const auto* program = qobject_cast<QProxyStyle*>(QApplication::style());
-        QVERIFY(program != nullptr);
-        const std::unique_ptr<QStyle> desktop(QStyleFactory::create(program->baseStyle()->name()));
+        const std::unique_ptr<QStyle> desktop = DesktopStyle();
         QVERIFY(desktop != nullptr);
         twin.setStyle(desktop.get());
         // Neither takes the focus, which one of them would show alone.
@@ -165,9 +184,7 @@ private slots:
     void scrollBarsShowWhatTheDesktopStylePaints() {
         QWidget window;
         window.resize(700, 360);
-        const auto* program = qobject_cast<QProxyStyle*>(QApplication::style());
-        QVERIFY(program != nullptr);
-        const std::unique_ptr<QStyle> desktop(QStyleFactory::create(program->baseStyle()->name()));
+        const std::unique_ptr<QStyle> desktop = DesktopStyle();
         QVERIFY(desktop != nullptr);
         struct Shape {
             Qt::Orientation orientation;
@@ -193,13 +210,7 @@ private slots:
             kept.setGeometry(QRect(QPoint(10, 10), size));
             twin.setGeometry(
                 QRect(shape.orientation == Qt::Vertical ? QPoint(40, 10) : QPoint(10, 40), size));
-            QPalette colours;
-            if (shape.dark) {
-                colours.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
-                colours.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
-                colours.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-            }
-            window.setPalette(colours);
+            window.setPalette(WindowColours(shape.dark));
             for (QScrollBar* bar : {&kept, &twin}) {
                 if (shape.ownButtons) {
                     QPalette own = bar->palette();
@@ -231,9 +242,7 @@ private slots:
     // leaves empty: a view shows what the desktop's style paints, with and
     // without alternate rows and a selected row, disabled and dark.
     void rowPanelsShowWhatTheDesktopStylePaints() {
-        const auto* program = qobject_cast<QProxyStyle*>(QApplication::style());
-        QVERIFY(program != nullptr);
-        const std::unique_ptr<QStyle> desktop(QStyleFactory::create(program->baseStyle()->name()));
+        const std::unique_ptr<QStyle> desktop = DesktopStyle();
         QVERIFY(desktop != nullptr);
         QWidget window;
         window.resize(420, 160);
@@ -262,13 +271,7 @@ private slots:
         const Look looks[] = {{false, -1, true, false}, {true, -1, true, false}, {false, 2, true, false},
                               {true, 1, true, true},    {true, 3, false, false}, {false, 0, false, true}};
         for (const Look& look : looks) {
-            QPalette colours;
-            if (look.dark) {
-                colours.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-                colours.setColor(QPalette::AlternateBase, QColor(0x2A, 0x2A, 0x2A));
-                colours.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
-            }
-            window.setPalette(colours);
+            window.setPalette(WindowColours(look.dark));
             for (QTableView* view : {&kept, &twin}) {
                 view->setAlternatingRowColors(look.alternating);
                 view->clearSelection();
