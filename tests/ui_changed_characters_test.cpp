@@ -63,16 +63,21 @@ private slots:
             {"C=0; Z=0; S=1", true, true, 300},
             {"C=0; Z=1; S=1", true, true, 300},
         };
-        for (const State& state : states) {
-            for (QLabel* label : {&line, &twin}) {
-                label->setText(QString::fromLatin1(state.text));
-                label->setAutoFillBackground(state.marked);
-                label->setEnabled(state.enabled);
-                label->resize(state.width, label->height());
-                label->update();
+        // Lines as tall as the font and a little taller, where the text
+        // stands half a pixel lower.
+        for (const int height : {16, 15, 14}) {
+            for (const State& state : states) {
+                for (QLabel* label : {&line, &twin}) {
+                    label->setText(QString::fromLatin1(state.text));
+                    label->setAutoFillBackground(state.marked);
+                    label->setEnabled(state.enabled);
+                    label->resize(state.width, height);
+                    label->update();
+                }
+                QVERIFY(PaintedAnew(twin));
+                QVERIFY2(OnScreen(line) == OnScreen(twin),
+                         qPrintable(QStringLiteral("%1, %2 high").arg(state.text).arg(height)));
             }
-            QVERIFY(PaintedAnew(twin));
-            QVERIFY2(OnScreen(line) == OnScreen(twin), state.text);
         }
     }
 };

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
@@ -13,8 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "ui/kept_paintings.h"
+#include "ui/monospaced_glyphs.h"
 
 namespace vorn {
 namespace {
@@ -49,12 +52,14 @@ private:
     Painting& PaintingIn(const Look& look);
     static QRegion ChangedRegion(const Painting& last, const Look& look, const QString& text);
     void Paint(const Look& look, const QColor& underlay);
+    bool DrawCharacters(QPainter& painter, const QRegion& region);
     void DrawText(QPainter& painter) const;
 
     QLabel& label_;
     // The last paintings in the last looks (a line marked and not), the
     // newest first.
     std::array<Painting, 2> paintings_;
+    std::optional<std::pair<QFont, MonospacedGlyphs>> glyphs_;  // of the label's font
 };
 
 bool ChangedCharacters::eventFilter(QObject* watched, QEvent* event) {
@@ -134,11 +139,43 @@ void ChangedCharacters::Paint(const Look& look, const QColor& underlay) {
         into.setClipRegion(changed);
         into.fillRect(label_.rect(), underlay);
         if (look.fill != 0) into.fillRect(label_.rect(), label_.palette().brush(label_.backgroundRole()));
-        DrawText(into);
+        if (!DrawCharacters(into, changed)) DrawText(into);
     }
     QPainter(&label_).drawPixmap(0, 0, last.pixels);
     last.look = look;
     last.text = text;
+}
+
+// The characters that reach into the region, each where the label's text
+// puts it, for a line at the left and in the middle of an enabled label (as
+// the registers' are) in a font that has their glyphs; else nothing.
+bool ChangedCharacters::DrawCharacters(QPainter& painter, const QRegion& region) {
+    const QString text = label_.text();
+    if (!glyphs_ || glyphs_->first != label_.font())
+        glyphs_.emplace(label_.font(), MonospacedGlyphs(label_.font()));
+    const MonospacedGlyphs& glyphs = glyphs_->second;
+    const Qt::Alignment alignment = QStyle::visualAlignment(Qt::LeftToRight, label_.alignment());
+    const bool leftMiddle = (alignment & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute) == Qt::AlignLeft &&
+                            (alignment & Qt::AlignVertical_Mask) == Qt::AlignVCenter;
+    if (!label_.isEnabled() || !leftMiddle || !glyphs.Cover(text)) return false;
+    QStyleOption option;
+    option.initFrom(&label_);
+    painter.setPen(QPen(option.palette.brush(label_.foregroundRole()), painter.pen().widthF()));
+    const QRect place = label_.contentsRect();
+    const QFontMetricsF metrics(label_.font());
+    const qreal baseline = place.y() + (place.height() - metrics.height()) / 2 + metrics.ascent();
+    const qreal advance = glyphs.Advance();
+    for (const QRect& part : region) {
+        // A character on either side too, for glyphs that reach beyond their own.
+        const auto first =
+            std::clamp<qsizetype>(qFloor(qreal(part.left() - place.x()) / advance) - 1, 0, text.size());
+        const auto end = std::clamp<qsizetype>(qCeil(qreal(part.right() + 1 - place.x()) / advance) + 1,
+                                               first, text.size());
+        if (first < end)
+            glyphs.Draw(painter, QPointF(place.x() + qreal(first) * advance, baseline),
+                        QStringView(text).mid(first, end - first));
+    }
+    return true;
 }
 
 // The text as the label draws it: a plain text without a frame, a margin or

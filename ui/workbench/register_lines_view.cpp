@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "ui/change_mark.h"
+#include "ui/monospaced_glyphs.h"
 
 namespace vorn {
 namespace {
@@ -116,7 +117,8 @@ RegisterLinesView::RegisterLinesView(int count, int characters, const QFont& fon
 // are painted in: a font given without a size takes the parent's.
 void RegisterLinesView::FitLines(int characters) {
     characters_ = characters;
-    advance_ = CommonAdvance(font());
+    glyphs_ = MonospacedGlyphs(font());
+    advance_ = glyphs_.Advance();
     const QFontMetrics metrics(font());
     lineSize_ =
         QSize(metrics.horizontalAdvance(QString(characters, QLatin1Char('0'))) + metrics.averageCharWidth(),
@@ -173,16 +175,6 @@ QRegion RegisterLinesView::ChangedPart(int line, const QString& was, const QStri
         first = end;
     }
     return changed;
-}
-
-// The advance of every character of the lines where the font gives all
-// Latin-1 characters one (a monospaced font that has them all); else none.
-qreal RegisterLinesView::CommonAdvance(const QFont& font) {
-    if (!QFontInfo(font).fixedPitch()) return 0;
-    const QFontMetricsF metrics(font);
-    const qreal advance = metrics.horizontalAdvance(QLatin1Char('0'));
-    const QString sample = QStringLiteral(" ()-0123456789;=ABCDEFKPRSWX_abcmw");
-    return std::abs(metrics.horizontalAdvance(sample) - advance * qreal(sample.size())) < 0.01 ? advance : 0;
 }
 
 // A state is told by its text, its mark and the palette's group (the window
@@ -253,8 +245,16 @@ void RegisterLinesView::PaintText(QPainter& painter, const QRect& place, int lin
     if (first == end) return;
     const qreal left = place.x() + qreal(first) * advance_;
     painter.setPen(QPen(colours.brush(QPalette::WindowText), painter.pen().widthF()));
-    painter.drawText(QRectF(left, place.y(), place.right() + 1 - left, place.height()), flags,
-                     text.mid(first, end - first));
+    const QStringView characters = QStringView(text).mid(first, end - first);
+    if (!glyphs_.Cover(characters)) {
+        painter.drawText(QRectF(left, place.y(), place.right() + 1 - left, place.height()), flags,
+                         characters.toString());
+        return;
+    }
+    const QFontMetricsF metrics(font());
+    glyphs_.Draw(painter,
+                 QPointF(left, place.y() + (place.height() - metrics.height()) / 2 + metrics.ascent()),
+                 characters);
 }
 
 void RegisterLinesView::changeEvent(QEvent* event) {

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "ui/monospaced_glyphs.h"
+
 class QPainter;
 
 namespace vorn {
@@ -48,7 +50,6 @@ private:
     static std::size_t Index(int line) { return static_cast<std::size_t>(line); }
     QRegion ChangedPart(int line, const QString& was, const QString& text) const;
     void FitLines(int characters);
-    static qreal CommonAdvance(const QFont& font);
     QString StateKey(int line) const;
     void PaintLine(QPainter& painter, int line, const QRegion& region);
     void PaintText(QPainter& painter, const QRect& place, int line, const QRect& part) const;
@@ -56,6 +57,7 @@ private:
     std::vector<Line> lines_;
     int characters_ = 0;
     QSize lineSize_;
+    MonospacedGlyphs glyphs_{QFont()};
     qreal advance_ = 0;  // of every character, or none
     qreal keptRatio_ = 1;
     QHash<QString, QPixmap> kept_;  // by StateKey: the states shown again
