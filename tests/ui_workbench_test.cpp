@@ -258,7 +258,7 @@ private slots:
         Action(w, "RunAction")->trigger();
         QCOMPARE(int{Form1().State().SAK}, 18);
         QCOMPARE(Status(w, "StopStatus"),
-                 QString("Останов: Остановлено после записи в ячейку 29 (41) командой из ячейки 11 (17)."));
+                 QString("Останов: запись в ячейку 29 (41) командой из ячейки 11 (17)"));
         QVERIFY(vorn::test_support::ChooseFromContextMenu(*listing, 41, "Назад к записи в ячейку"));
         QCOMPARE(int{Form1().State().SAK}, 17);
         QCOMPARE(int{Form1().State().Memory[41]}, 0);

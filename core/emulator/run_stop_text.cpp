@@ -32,7 +32,8 @@ std::string WorkbenchStopText(const RunReport& report, std::uint8_t sak) {
         case RunStop::kTargetCell:
             return stop + "достигнута ячейка курсора " + AddressLabel(sak);
         case RunStop::kWatchpoint:
-            return stop + WatchStopText(report.cell, report.writer);
+            return stop + "запись в ячейку " + AddressLabel(report.cell) + " командой из ячейки " +
+                   AddressLabel(report.writer);
         case RunStop::kStepBound:
             break;
     }

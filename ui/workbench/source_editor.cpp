@@ -188,12 +188,6 @@ QRect SourceEditor::LineBox(int line) const {
     return {0, top, viewport()->width(), qCeil(box.bottom()) - top};
 }
 
-// Repaints the margin beside one line (1-based), when it is in view.
-void SourceEditor::UpdateMarginLine(int line) {
-    const QRect box = LineBox(line);
-    if (!box.isEmpty()) margin_->update(0, box.top(), margin_->width(), box.height());
-}
-
 // Repaints a line (1-based) and the margin beside it.
 void SourceEditor::UpdateLine(int line) {
     const QRect box = LineBox(line);

@@ -105,7 +105,6 @@ private:
     QRectF InViewBox(const QTextBlock& block) const;
     int LinesInView() const;
     bool InView(int line) const;
-    void UpdateMarginLine(int line);
     void UpdateLine(int line);
     void UpdateSelections();
     const SourceMark* MarkAt(const QPoint& position) const;
