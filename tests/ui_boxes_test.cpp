@@ -25,6 +25,7 @@
 #include "tests/support/session_test.h"
 #include "ui/application.h"
 #include "ui/window_placement.h"
+#include "ui/workbench/workbench_window.h"
 
 namespace {
 
@@ -229,6 +230,9 @@ private slots:
         QTest::addRow("task") << "TaskEntry"
                               << "Открыть задание"
                               << ".vtask";
+        QTest::addRow("workbench") << "OpenAction"
+                                   << "Открыть исходный текст"
+                                   << ".vasm";
     }
 
     void aTypedNameAndEnterLeaveNoCompleterBehind() {
@@ -254,27 +258,35 @@ private slots:
             QTest::keyClick(KeyTarget(), Qt::Key_Return);
             QVERIFY(!dialog->isVisible());
         });
-        Session().Control<QAction>(entry)->trigger();
+        // The workbench's entry is in the workbench's own menu.
+        vorn::WorkbenchWindow* workbench = entry == "OpenAction" ? Form1().OpenWorkbench() : nullptr;
+        (workbench != nullptr ? workbench->findChild<QAction*>(entry) : Session().Control<QAction>(entry))
+            ->trigger();
         QVERIFY(*chosen);
         QWidget* opened = &Form1();
-        if (suffix == ".vtask") {
+        if (workbench != nullptr) {
+            opened = workbench;
+            QVERIFY(workbench->FileName().endsWith("sum.vasm"));  // the source was opened
+        } else if (suffix == ".vtask") {
             opened = Form1().findChild<QWidget*>("TaskWindow");
             QVERIFY(opened != nullptr && opened->isVisible());  // the task was opened
         } else {
             QVERIFY(Session().Control<QAction>("N5")->isEnabled());  // the file was loaded
         }
-        QVERIFY(!strip.isNull());
-        QVERIFY(!strip->isVisible());
+        // The workbench's dialog goes, and its strip with it.
+        QVERIFY(workbench != nullptr || !strip.isNull());
+        QVERIFY(strip.isNull() || !strip->isVisible());
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         QVERIFY(vorn::test_support::WaitForActive(opened));
         // The task window stands beside the main window: either has the keyboard.
         QWidget* keyboard = QApplication::activeWindow();
         QVERIFY(keyboard == &Form1() || keyboard == opened);
         QWidget* before = QApplication::focusWidget();
-        QTest::keyClick(KeyTarget(), Qt::Key_Tab);
+        // In the workbench the keys go to the source, where Tab is a character.
+        if (workbench == nullptr) QTest::keyClick(KeyTarget(), Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != nullptr);
         QCOMPARE(QApplication::focusWidget()->window(), keyboard);
-        QVERIFY(QApplication::focusWidget() != before);
+        QVERIFY(workbench != nullptr || QApplication::focusWidget() != before);
         if (opened != &Form1()) opened->close();
     }
 

@@ -390,9 +390,9 @@ void WorkbenchWindow::ShowProblem(const std::string& text) {
 
 void WorkbenchWindow::OpenWithDialog() {
     if (!AskToSaveChanges()) return;
-    QFileDialog dialog(this, CoreText(kOpenSourceTitle),
-                       fileName_.isEmpty() ? QDir::currentPath() : QFileInfo(fileName_).path(),
-                       CoreText(kSourceFilesFilter));
+    CompleterClosingFileDialog dialog(this, CoreText(kOpenSourceTitle),
+                                      fileName_.isEmpty() ? QDir::currentPath() : QFileInfo(fileName_).path(),
+                                      CoreText(kSourceFilesFilter));
     dialog.setObjectName(QStringLiteral("WorkbenchOpenDialog"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({CoreText(kSourceFilesFilter), CoreText(kAllFilesFilter)});
@@ -402,8 +402,9 @@ void WorkbenchWindow::OpenWithDialog() {
 }
 
 bool WorkbenchWindow::SaveWithDialog() {
-    QFileDialog dialog(this, CoreText(kSaveSourceTitle),
-                       fileName_.isEmpty() ? QDir::currentPath() : fileName_, CoreText(kSourceFilesFilter));
+    CompleterClosingFileDialog dialog(this, CoreText(kSaveSourceTitle),
+                                      fileName_.isEmpty() ? QDir::currentPath() : fileName_,
+                                      CoreText(kSourceFilesFilter));
     dialog.setObjectName(QStringLiteral("WorkbenchSaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("vasm"));
