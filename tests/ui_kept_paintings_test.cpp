@@ -50,6 +50,18 @@ QPalette WindowColours(bool dark) {
     return colours;
 }
 
+// Two views of the model in their window, shown: rows selected whole, and
+// neither takes the focus, which one of them would show alone.
+bool ShowTwinTables(QWidget& window, QTableView& kept, QTableView& twin, QStandardItemModel& model) {
+    for (QTableView* view : {&kept, &twin}) {
+        view->setModel(&model);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setFocusPolicy(Qt::NoFocus);
+    }
+    window.show();
+    return vorn::test_support::WaitForExposed(&window);
+}
+
 // A label, a field and a scroll bar each beside its twin, in one window.
 struct Twins {
     QWidget window;
@@ -255,13 +267,7 @@ private slots:
         twin.setStyle(desktop.get());
         kept.setGeometry(0, 0, 200, 160);
         twin.setGeometry(210, 0, 200, 160);
-        for (QTableView* view : {&kept, &twin}) {
-            view->setModel(&model);
-            view->setSelectionBehavior(QAbstractItemView::SelectRows);
-            view->setFocusPolicy(Qt::NoFocus);
-        }
-        window.show();
-        QVERIFY(vorn::test_support::WaitForExposed(&window));
+        QVERIFY(ShowTwinTables(window, kept, twin, model));
         struct Look {
             bool alternating;
             int selectedRow;  // none below 0
@@ -300,13 +306,7 @@ private slots:
         twin.setGeometry(210, 0, 200, 200);
         kept.setItemDelegate(new vorn::HandEditDelegate({}, &kept));
         twin.setItemDelegate(new QStyledItemDelegate(&twin));
-        for (QTableView* view : {&kept, &twin}) {
-            view->setModel(&model);
-            view->setSelectionBehavior(QAbstractItemView::SelectRows);
-            view->setFocusPolicy(Qt::NoFocus);
-        }
-        window.show();
-        QVERIFY(vorn::test_support::WaitForExposed(&window));
+        QVERIFY(ShowTwinTables(window, kept, twin, model));
         for (int round = 0; round < 4; ++round) {
             for (int row = 0; row < model.rowCount(); ++row) {
                 for (int column = 0; column < model.columnCount(); ++column) {

@@ -162,18 +162,10 @@ bool ChangedCharacters::DrawCharacters(QPainter& painter, const QRegion& region)
     option.initFrom(&label_);
     painter.setPen(QPen(option.palette.brush(label_.foregroundRole()), painter.pen().widthF()));
     const QRect place = label_.contentsRect();
-    const QFontMetricsF metrics(label_.font());
-    const qreal baseline = place.y() + (place.height() - metrics.height()) / 2 + metrics.ascent();
-    const qreal advance = glyphs.Advance();
     for (const QRect& part : region) {
         // A character on either side too, for glyphs that reach beyond their own.
-        const auto first =
-            std::clamp<qsizetype>(qFloor(qreal(part.left() - place.x()) / advance) - 1, 0, text.size());
-        const auto end = std::clamp<qsizetype>(qCeil(qreal(part.right() + 1 - place.x()) / advance) + 1,
-                                               first, text.size());
-        if (first < end)
-            glyphs.Draw(painter, QPointF(place.x() + qreal(first) * advance, baseline),
-                        QStringView(text).mid(first, end - first));
+        const auto [first, end] = glyphs.Reaching(place.x(), text.size(), part, glyphs.Advance());
+        if (first < end) glyphs.DrawPart(painter, place, text, first, end);
     }
     return true;
 }

@@ -27,6 +27,9 @@ qreal CommonAdvance(const QFont& font) {
 
 MonospacedGlyphs::MonospacedGlyphs(const QFont& font) : advance_(CommonAdvance(font)) {
     if (advance_ <= 0) return;
+    const QFontMetricsF metrics(font);
+    ascent_ = metrics.ascent();
+    height_ = metrics.height();
     font_ = QRawFont::fromFont(font);
     for (char16_t code = 0; code < glyphs_.size(); ++code) {
         const QList<quint32> glyph = font_.glyphIndexesForString(QString(QChar(code)));
@@ -40,20 +43,35 @@ bool MonospacedGlyphs::Cover(QStringView characters) const {
            });
 }
 
-void MonospacedGlyphs::Draw(QPainter& painter, QPointF first, QStringView characters) const {
+std::pair<qsizetype, qsizetype> MonospacedGlyphs::Reaching(qreal left, qsizetype length, const QRect& part,
+                                                           qreal reach) const {
+    const auto first = std::clamp<qsizetype>(
+        static_cast<qsizetype>(std::floor((qreal(part.left()) - left - reach) / advance_)), 0, length);
+    const auto end = std::clamp<qsizetype>(
+        static_cast<qsizetype>(std::ceil((qreal(part.right() + 1) - left + reach) / advance_)), first,
+        length);
+    return {first, end};
+}
+
+// The glyphs one advance apart, on the baseline of a line in the middle of
+// place, as the text's layout places them in such a font.
+void MonospacedGlyphs::DrawPart(QPainter& painter, const QRect& place, QStringView line, qsizetype first,
+                                qsizetype end) const {
     QList<quint32> indexes;
     QList<QPointF> positions;
-    indexes.reserve(characters.size());
-    positions.reserve(characters.size());
-    for (qsizetype at = 0; at < characters.size(); ++at) {
-        indexes.append(glyphs_[characters[at].unicode()]);
-        positions.append(QPointF(qreal(at) * advance_, 0));
+    indexes.reserve(end - first);
+    positions.reserve(end - first);
+    for (qsizetype at = first; at < end; ++at) {
+        indexes.append(glyphs_[line[at].unicode()]);
+        positions.append(QPointF(qreal(at - first) * advance_, 0));
     }
     QGlyphRun run;
     run.setRawFont(font_);
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
-    painter.drawGlyphRun(first, run);
+    painter.drawGlyphRun(
+        QPointF(place.x() + qreal(first) * advance_, place.y() + (place.height() - height_) / 2 + ascent_),
+        run);
 }
 
 }  // namespace vorn

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QPointF>
 #include <QRawFont>
+#include <QRect>
 #include <QStringView>
 
 #include <array>
+#include <utility>
 
 class QFont;
 class QPainter;
@@ -17,6 +18,7 @@ namespace vorn {
 // line costs more than drawing the few glyphs of it that changed.
 class MonospacedGlyphs {
 public:
+    MonospacedGlyphs() = default;  // empty
     // Empty for a font whose characters differ in advance.
     explicit MonospacedGlyphs(const QFont& font);
 
@@ -24,11 +26,20 @@ public:
     // Whether the font has a glyph of its own for every character: for one it
     // lacks, a text's layout would take another font's.
     bool Cover(QStringView characters) const;
-    // The characters from where the first stands, on the baseline.
-    void Draw(QPainter& painter, QPointF first, QStringView characters) const;
+    // Of a line of length characters laid from left on, the first and the end
+    // of those whose glyphs reach into part, a glyph reaching reach pixels
+    // past its advance either side.
+    std::pair<qsizetype, qsizetype> Reaching(qreal left, qsizetype length, const QRect& part,
+                                             qreal reach) const;
+    // The characters of line from first to end, where a line laid from the
+    // left of place and in its middle puts them.
+    void DrawPart(QPainter& painter, const QRect& place, QStringView line, qsizetype first,
+                  qsizetype end) const;
 
 private:
     qreal advance_ = 0;
+    qreal ascent_ = 0;
+    qreal height_ = 0;
     QRawFont font_;
     std::array<quint32, 256> glyphs_{};
 };

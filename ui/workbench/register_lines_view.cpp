@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
-#include <QFontInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
@@ -118,7 +117,6 @@ RegisterLinesView::RegisterLinesView(int count, int characters, const QFont& fon
 void RegisterLinesView::FitLines(int characters) {
     characters_ = characters;
     glyphs_ = MonospacedGlyphs(font());
-    advance_ = glyphs_.Advance();
     const QFontMetrics metrics(font());
     lineSize_ =
         QSize(metrics.horizontalAdvance(QString(characters, QLatin1Char('0'))) + metrics.averageCharWidth(),
@@ -163,14 +161,15 @@ void RegisterLinesView::ShowLine(int line, const QString& text, bool marked) {
 // the same glyphs at the same places. In any other font, the whole line.
 QRegion RegisterLinesView::ChangedPart(int line, const QString& was, const QString& text) const {
     const QRect whole = LineRect(line);
-    if (advance_ <= 0 || was.size() != text.size() || !IsLatin1(was) || !IsLatin1(text)) return whole;
+    if (glyphs_.Advance() <= 0 || was.size() != text.size() || !IsLatin1(was) || !IsLatin1(text))
+        return whole;
     QRegion changed;
     for (qsizetype first = 0; first < text.size(); ++first) {
         if (text[first] == was[first]) continue;
         qsizetype end = first + 1;
         while (end < text.size() && text[end] != was[end]) ++end;
-        const int left = static_cast<int>(std::floor(qreal(first) * advance_)) - kOverhang;
-        const int right = static_cast<int>(std::ceil(qreal(end) * advance_)) + kOverhang;
+        const int left = static_cast<int>(std::floor(qreal(first) * glyphs_.Advance())) - kOverhang;
+        const int right = static_cast<int>(std::ceil(qreal(end) * glyphs_.Advance())) + kOverhang;
         changed += QRect(whole.x() + left, whole.y(), right - left, whole.height()) & whole;
         first = end;
     }
@@ -233,28 +232,21 @@ void RegisterLinesView::PaintText(QPainter& painter, const QRect& place, int lin
     painter.fillRect(part.translated(place.topLeft()), colours.brush(QPalette::Window));
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic;
     const QString& text = lines_[Index(line)].text;
-    if (advance_ <= 0 || !isEnabled() || !IsLatin1(text)) {
+    if (glyphs_.Advance() <= 0 || !isEnabled() || !IsLatin1(text)) {
         style()->drawItemText(&painter, place, flags, colours, isEnabled(), text, QPalette::WindowText);
         return;
     }
-    const auto first = std::clamp<qsizetype>(
-        static_cast<qsizetype>(std::floor(qreal(part.left() - kOverhang) / advance_)), 0, text.size());
-    const auto end = std::clamp<qsizetype>(
-        static_cast<qsizetype>(std::ceil(qreal(part.right() + 1 + kOverhang) / advance_)), first,
-        text.size());
+    const auto [first, end] = glyphs_.Reaching(0, text.size(), part, kOverhang);
     if (first == end) return;
-    const qreal left = place.x() + qreal(first) * advance_;
     painter.setPen(QPen(colours.brush(QPalette::WindowText), painter.pen().widthF()));
     const QStringView characters = QStringView(text).mid(first, end - first);
     if (!glyphs_.Cover(characters)) {
+        const qreal left = place.x() + qreal(first) * glyphs_.Advance();
         painter.drawText(QRectF(left, place.y(), place.right() + 1 - left, place.height()), flags,
                          characters.toString());
         return;
     }
-    const QFontMetricsF metrics(font());
-    glyphs_.Draw(painter,
-                 QPointF(left, place.y() + (place.height() - metrics.height()) / 2 + metrics.ascent()),
-                 characters);
+    glyphs_.DrawPart(painter, place, text, first, end);
 }
 
 void RegisterLinesView::changeEvent(QEvent* event) {

@@ -57,8 +57,7 @@ private:
     std::vector<Line> lines_;
     int characters_ = 0;
     QSize lineSize_;
-    MonospacedGlyphs glyphs_{QFont()};
-    qreal advance_ = 0;  // of every character, or none
+    MonospacedGlyphs glyphs_;  // empty where the characters differ in advance
     qreal keptRatio_ = 1;
     QHash<QString, QPixmap> kept_;  // by StateKey: the states shown again
     QSet<QString> seen_;            // the states shown once

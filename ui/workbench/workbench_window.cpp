@@ -569,7 +569,7 @@ void WorkbenchWindow::Follow(const EmulatorEvents& events) {
 void WorkbenchWindow::UpdateBreakpointLines(const Emulator& emulator) {
     const std::bitset<kMemoryCells> marked = emulator.Breakpoints() | emulator.Watchpoints();
     std::set<int> breakpoints, watched;
-    for (std::size_t cell = 0; marked.any() && cell < kMemoryCells; ++cell) {
+    for (std::size_t cell = 0; cell < kMemoryCells; ++cell) {
         if (!marked.test(cell)) continue;
         const auto line = LineOfCell(static_cast<std::uint8_t>(cell));
         if (!line) continue;
