@@ -161,12 +161,8 @@ bool ChangedCharacters::DrawCharacters(QPainter& painter, const QRegion& region)
     QStyleOption option;
     option.initFrom(&label_);
     painter.setPen(QPen(option.palette.brush(label_.foregroundRole()), painter.pen().widthF()));
-    const QRect place = label_.contentsRect();
-    for (const QRect& part : region) {
-        // A character on either side too, for glyphs that reach beyond their own.
-        const auto [first, end] = glyphs.Reaching(place.x(), text.size(), part, glyphs.Advance());
-        if (first < end) glyphs.DrawPart(painter, place, text, first, end);
-    }
+    // A character on either side too, for glyphs that reach beyond their own.
+    glyphs.DrawReaching(painter, label_.contentsRect(), text, region, glyphs.Advance());
     return true;
 }
 

@@ -6,9 +6,11 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -53,25 +55,55 @@ std::pair<qsizetype, qsizetype> MonospacedGlyphs::Reaching(qreal left, qsizetype
     return {first, end};
 }
 
-// The glyphs one advance apart, on the baseline of a line in the middle of
-// place, as the text's layout places them in such a font.
-void MonospacedGlyphs::DrawPart(QPainter& painter, const QRect& place, QStringView line, qsizetype first,
-                                qsizetype end) const {
+void MonospacedGlyphs::DrawReaching(QPainter& painter, const QRect& place, QStringView line,
+                                    const QRegion& parts, qreal reach) const {
+    std::vector<std::pair<qsizetype, qsizetype>> runs;
+    for (const QRect& part : parts) {
+        const auto run = Reaching(place.x(), line.size(), part, reach);
+        if (run.first < run.second) runs.push_back(run);
+    }
+    std::sort(runs.begin(), runs.end());
     QList<quint32> indexes;
     QList<QPointF> positions;
-    indexes.reserve(end - first);
-    positions.reserve(end - first);
-    for (qsizetype at = first; at < end; ++at) {
-        indexes.append(glyphs_[line[at].unicode()]);
-        positions.append(QPointF(qreal(at - first) * advance_, 0));
+    qsizetype next = 0;
+    for (const auto& [first, end] : runs) {
+        for (qsizetype at = std::max(first, next); at < end; ++at) {
+            indexes.append(glyphs_[line[at].unicode()]);
+            positions.append(QPointF(qreal(at) * advance_, 0));
+        }
+        next = std::max(next, end);
     }
+    if (!indexes.isEmpty()) Draw(painter, place.x(), place, indexes, positions);
+}
+
+void MonospacedGlyphs::DrawRight(QPainter& painter, const QRect& place, QStringView line) const {
+    DrawAt(painter, place.x() + place.width() - qreal(line.size()) * advance_, place, line);
+}
+
+// The glyphs one advance apart from left on, on the baseline of a line in the
+// middle of place, as the text's layout places them in such a font.
+void MonospacedGlyphs::DrawAt(QPainter& painter, qreal left, const QRect& place,
+                              QStringView characters) const {
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(characters.size());
+    positions.reserve(characters.size());
+    for (qsizetype at = 0; at < characters.size(); ++at) {
+        indexes.append(glyphs_[characters[at].unicode()]);
+        positions.append(QPointF(qreal(at) * advance_, 0));
+    }
+    Draw(painter, left, place, indexes, positions);
+}
+
+// Glyphs at positions from left on, on the baseline of a line in the middle
+// of place.
+void MonospacedGlyphs::Draw(QPainter& painter, qreal left, const QRect& place, const QList<quint32>& indexes,
+                            const QList<QPointF>& positions) const {
     QGlyphRun run;
     run.setRawFont(font_);
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
-    painter.drawGlyphRun(
-        QPointF(place.x() + qreal(first) * advance_, place.y() + (place.height() - height_) / 2 + ascent_),
-        run);
+    painter.drawGlyphRun(QPointF(left, place.y() + (place.height() - height_) / 2 + ascent_), run);
 }
 
 }  // namespace vorn

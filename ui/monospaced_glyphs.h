@@ -9,6 +9,7 @@
 
 class QFont;
 class QPainter;
+class QRegion;
 
 namespace vorn {
 
@@ -31,12 +32,21 @@ public:
     // past its advance either side.
     std::pair<qsizetype, qsizetype> Reaching(qreal left, qsizetype length, const QRect& part,
                                              qreal reach) const;
-    // The characters of line from first to end, where a line laid from the
-    // left of place and in its middle puts them.
-    void DrawPart(QPainter& painter, const QRect& place, QStringView line, qsizetype first,
-                  qsizetype end) const;
+    // Of the characters of line laid from the left of place and in its
+    // middle, those whose glyphs reach into parts, each drawn once however
+    // many parts it reaches: a glyph drawn twice over the same pixels blends
+    // its edges darker.
+    void DrawReaching(QPainter& painter, const QRect& place, QStringView line, const QRegion& parts,
+                      qreal reach) const;
+    // A line where a text's layout aligned to the right of place and in its
+    // middle puts it.
+    void DrawRight(QPainter& painter, const QRect& place, QStringView line) const;
 
 private:
+    void DrawAt(QPainter& painter, qreal left, const QRect& place, QStringView characters) const;
+    void Draw(QPainter& painter, qreal left, const QRect& place, const QList<quint32>& indexes,
+              const QList<QPointF>& positions) const;
+
     qreal advance_ = 0;
     qreal ascent_ = 0;
     qreal height_ = 0;

@@ -208,7 +208,7 @@ void RegisterLinesView::PaintLine(QPainter& painter, int line, const QRegion& re
         picture.setDevicePixelRatio(ratio);
         QPainter into(&picture);
         into.setFont(font());
-        PaintText(into, QRect(QPoint(), lineSize_), line, QRect(QPoint(), lineSize_));
+        PaintText(into, QRect(QPoint(), lineSize_), line, QRegion(QRect(QPoint(), lineSize_)));
         kept = kept_.insert(key, picture);
     }
     if (kept != kept_.constEnd()) {
@@ -217,36 +217,26 @@ void RegisterLinesView::PaintLine(QPainter& painter, int line, const QRegion& re
     }
     if (seen_.size() >= kKeptStates * 4) seen_.clear();
     seen_.insert(key);
-    const QRect place = LineRect(line);
-    for (const QRect& part : region& place)
-        PaintText(painter, place, line, part.translated(-place.topLeft()));
+    PaintText(painter, LineRect(line), line, region & LineRect(line));
 }
 
-// The part of the line at place (in the line's own coordinates) as a label
-// paints its text: on its ground, at the left, in the middle. In a font of
-// one advance, only the characters that reach into the part are laid out and
-// drawn, each where it stands in the whole line: most of the cost of a line
-// is its glyphs.
-void RegisterLinesView::PaintText(QPainter& painter, const QRect& place, int line, const QRect& part) const {
+// The parts of the line at place as a label paints its text: on its ground,
+// at the left, in the middle. In a font of one advance, only the characters
+// that reach into the parts are drawn, each where it stands in the whole
+// line, without laying the line out: most of the cost of a line is its
+// glyphs.
+void RegisterLinesView::PaintText(QPainter& painter, const QRect& place, int line,
+                                  const QRegion& parts) const {
     const QPalette colours = LineColours(line);
-    painter.fillRect(part.translated(place.topLeft()), colours.brush(QPalette::Window));
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic;
+    for (const QRect& part : parts) painter.fillRect(part, colours.brush(QPalette::Window));
     const QString& text = lines_[Index(line)].text;
-    if (glyphs_.Advance() <= 0 || !isEnabled() || !IsLatin1(text)) {
-        style()->drawItemText(&painter, place, flags, colours, isEnabled(), text, QPalette::WindowText);
+    if (!isEnabled() || !glyphs_.Cover(text)) {
+        style()->drawItemText(&painter, place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic,
+                              colours, isEnabled(), text, QPalette::WindowText);
         return;
     }
-    const auto [first, end] = glyphs_.Reaching(0, text.size(), part, kOverhang);
-    if (first == end) return;
     painter.setPen(QPen(colours.brush(QPalette::WindowText), painter.pen().widthF()));
-    const QStringView characters = QStringView(text).mid(first, end - first);
-    if (!glyphs_.Cover(characters)) {
-        const qreal left = place.x() + qreal(first) * glyphs_.Advance();
-        painter.drawText(QRectF(left, place.y(), place.right() + 1 - left, place.height()), flags,
-                         characters.toString());
-        return;
-    }
-    glyphs_.DrawPart(painter, place, text, first, end);
+    glyphs_.DrawReaching(painter, place, text, parts, kOverhang);
 }
 
 void RegisterLinesView::changeEvent(QEvent* event) {

@@ -52,7 +52,7 @@ private:
     void FitLines(int characters);
     QString StateKey(int line) const;
     void PaintLine(QPainter& painter, int line, const QRegion& region);
-    void PaintText(QPainter& painter, const QRect& place, int line, const QRect& part) const;
+    void PaintText(QPainter& painter, const QRect& place, int line, const QRegion& parts) const;
 
     std::vector<Line> lines_;
     int characters_ = 0;

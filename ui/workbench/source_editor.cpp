@@ -108,6 +108,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QPlainTextEdit(parent), margin_(ne
     font.setStyleHint(QFont::Monospace);
     font.setPointSize(10);
     setFont(font);
+    numberGlyphs_ = MonospacedGlyphs(this->font());
     setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &SourceEditor::UpdateMarginWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &SourceEditor::UpdateMargin);
@@ -525,8 +526,21 @@ void SourceEditor::PaintMarginLine(QPainter& painter, const MarginLineLook& look
         painter.drawPolygon(arrow);
     }
     painter.setPen(colours.marginText);
-    painter.drawText(QRect(kMarkWidth, top, look.size.width() - kMarkWidth - 4, lineHeight),
-                     Qt::AlignRight | Qt::AlignVCenter, QString::number(look.line));
+    PaintLineNumber(painter, QRect(kMarkWidth, top, look.size.width() - kMarkWidth - 4, lineHeight),
+                    look.line);
+}
+
+// A line's number at the right of its box and in the middle, as a text drawn
+// there would stand; without laying it out in the editor's own font, where
+// every digit has one advance: a step that scrolls brings a dozen numbers
+// into view.
+void SourceEditor::PaintLineNumber(QPainter& painter, const QRect& box, int line) const {
+    const QString number = QString::number(line);
+    if (painter.font() == font() && painter.layoutDirection() == Qt::LeftToRight &&
+        numberGlyphs_.Cover(number))
+        numberGlyphs_.DrawRight(painter, box, number);
+    else
+        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, number);
 }
 
 void SourceEditor::MarginClicked(int y) {
@@ -587,6 +601,7 @@ void SourceEditor::changeEvent(QEvent* event) {
         keptText_.Clear();
         keptMargin_.Clear();
     }
+    if (event->type() == QEvent::FontChange) numberGlyphs_ = MonospacedGlyphs(font());
     QPlainTextEdit::changeEvent(event);
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "ui/monospaced_glyphs.h"
 #include "ui/workbench/kept_lines.h"
 #include "ui/workbench/source_line_looks.h"
 
@@ -98,6 +99,7 @@ private:
                               const std::set<int>& warningLines) const;
     void PaintKeptMarginLine(QPainter& painter, const MarginLineLook& look, int top);
     void PaintMarginLine(QPainter& painter, const MarginLineLook& look, int top) const;
+    void PaintLineNumber(QPainter& painter, const QRect& box, int line) const;
     void KeepShapesOfLinesInView();
     void UpdateMarginWidth();
     void UpdateMargin(const QRect& rect, int dy);
@@ -120,6 +122,7 @@ private:
     bool draggedOver_ = false;  // a drop's cursor shows
     KeptLines<TextLineLook> keptText_;
     KeptLines<MarginLineLook> keptMargin_;
+    MonospacedGlyphs numberGlyphs_;  // of the editor's font, for the line numbers
 };
 
 }  // namespace vorn
