@@ -77,22 +77,13 @@ void MonospacedGlyphs::DrawReaching(QPainter& painter, const QRect& place, QStri
 }
 
 void MonospacedGlyphs::DrawRight(QPainter& painter, const QRect& place, QStringView line) const {
-    DrawAt(painter, place.x() + place.width() - qreal(line.size()) * advance_, place, line);
-}
-
-// The glyphs one advance apart from left on, on the baseline of a line in the
-// middle of place, as the text's layout places them in such a font.
-void MonospacedGlyphs::DrawAt(QPainter& painter, qreal left, const QRect& place,
-                              QStringView characters) const {
     QList<quint32> indexes;
     QList<QPointF> positions;
-    indexes.reserve(characters.size());
-    positions.reserve(characters.size());
-    for (qsizetype at = 0; at < characters.size(); ++at) {
-        indexes.append(glyphs_[characters[at].unicode()]);
+    for (qsizetype at = 0; at < line.size(); ++at) {
+        indexes.append(glyphs_[line[at].unicode()]);
         positions.append(QPointF(qreal(at) * advance_, 0));
     }
-    Draw(painter, left, place, indexes, positions);
+    Draw(painter, place.x() + place.width() - qreal(line.size()) * advance_, place, indexes, positions);
 }
 
 // Glyphs at positions from left on, on the baseline of a line in the middle

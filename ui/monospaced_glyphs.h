@@ -27,15 +27,11 @@ public:
     // Whether the font has a glyph of its own for every character: for one it
     // lacks, a text's layout would take another font's.
     bool Cover(QStringView characters) const;
-    // Of a line of length characters laid from left on, the first and the end
-    // of those whose glyphs reach into part, a glyph reaching reach pixels
-    // past its advance either side.
-    std::pair<qsizetype, qsizetype> Reaching(qreal left, qsizetype length, const QRect& part,
-                                             qreal reach) const;
     // Of the characters of line laid from the left of place and in its
-    // middle, those whose glyphs reach into parts, each drawn once however
-    // many parts it reaches: a glyph drawn twice over the same pixels blends
-    // its edges darker.
+    // middle, those whose glyphs reach into parts (a glyph reaching reach
+    // pixels past its advance either side), each drawn once however many
+    // parts it reaches: a glyph drawn twice over the same pixels blends its
+    // edges darker.
     void DrawReaching(QPainter& painter, const QRect& place, QStringView line, const QRegion& parts,
                       qreal reach) const;
     // A line where a text's layout aligned to the right of place and in its
@@ -43,7 +39,11 @@ public:
     void DrawRight(QPainter& painter, const QRect& place, QStringView line) const;
 
 private:
-    void DrawAt(QPainter& painter, qreal left, const QRect& place, QStringView characters) const;
+    // Of a line of length characters laid from left on, the first and the end
+    // of those whose glyphs reach into part, a glyph reaching reach pixels
+    // past its advance either side.
+    std::pair<qsizetype, qsizetype> Reaching(qreal left, qsizetype length, const QRect& part,
+                                             qreal reach) const;
     void Draw(QPainter& painter, qreal left, const QRect& place, const QList<quint32>& indexes,
               const QList<QPointF>& positions) const;
 
