@@ -59,6 +59,10 @@ private:
     QString ListingText(int row, int column) {
         return Listing()->model()->index(row, column).data().toString();
     }
+    // The instruction column of a row of the recent instructions, the newest first.
+    QString RecentText(int row) {
+        return Debugger().findChild<QTableView*>("RecentGrid")->model()->index(row, 2).data().toString();
+    }
     QString StopLine() { return Debugger().findChild<QLabel*>("RunStopLabel")->text(); }
     bool Animating() { return Entry("AnimateEntry")->isChecked(); }
     bool GridMarked(int row) {
@@ -486,8 +490,9 @@ private slots:
     }
 
     // With the program's labels known (a source assembled, or the debug
-    // information beside a test file) the listing names the cells that the
-    // instructions reach; a test file alone shows the plain texts.
+    // information beside a test file) the listing and the recent
+    // instructions name the cells that the instructions reach; a test file
+    // alone shows the plain texts.
     void theListingNamesCellsByTheProgramsLabels() {
         session_->WriteFile("copy.vasm",
                             ".START MAIN\n.BASE 3, FROM\n.ORG 16\nMAIN: LD R2, FROM\nST R2, TO\nJMP MAIN\n"
@@ -497,13 +502,19 @@ private slots:
         QCOMPARE(ListingText(16, 3), QString("LD R2, FROM"));
         QCOMPARE(ListingText(17, 3), QString("ST R2, TO"));
         QCOMPARE(ListingText(18, 3), QString("JMP MAIN"));
+        for (int i = 0; i < 2; ++i) session_->Control<QPushButton>("Button3")->click();
+        QCOMPARE(RecentText(0), QString("ST R2, TO"));
+        QCOMPARE(RecentText(1), QString("LD R2, FROM"));
         // Through the base cell as it stands now: cell 3 moved on by one.
         emit Debugger().Requests()->cellEdited(3, 41);
         QTRY_COMPARE(ListingText(16, 3), QString("LD R2, TO"));
+        QCOMPARE(RecentText(1), QString("LD R2, TO"));
         Form1().LoadFile("copy.dat");  // its debug information is beside it
         QCOMPARE(ListingText(16, 3), QString("LD R2, FROM"));
         session_->Load(kCopyProgram);
         QCOMPARE(ListingText(8, 3), QString("LD R1, 12"));
+        session_->Control<QPushButton>("Button3")->click();
+        QCOMPARE(RecentText(0), QString("LD R1, 12"));
     }
 
     void keysWorkInTheDebuggerWindow() {

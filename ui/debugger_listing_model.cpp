@@ -220,14 +220,26 @@ RecentRows RowsToPaint(const Texts& before, const Texts& after, std::size_t shif
 
 }  // namespace
 
+void RecentInstructionsModel::UseNames(std::optional<CellNames> names) {
+    names_ = std::move(names);
+    Show(std::vector<ExecutedInstruction>(shown_), bases_);
+}
+
+QString RecentInstructionsModel::InstructionColumn(std::uint16_t word) const {
+    return names_ ? Latin1(LabelledInstructionText(word, bases_, *names_))
+                  : InstructionColumnText(word, bases_[0]);
+}
+
 void RecentInstructionsModel::Show(const std::vector<ExecutedInstruction>& newestFirst,
-                                   std::uint8_t cellZero) {
+                                   const BaseCells& bases) {
+    shown_ = newestFirst;
+    bases_ = bases;
     Texts texts;
     for (std::size_t row = 0; row < texts.size() && row < newestFirst.size(); ++row) {
         const ExecutedInstruction& done = newestFirst[row];
         texts[row][kAddressColumn] = Latin1(AddressLabel(done.address));
         texts[row][kWordColumn] = Latin1(OctalWord(done.word));
-        texts[row][kInstructionColumn] = InstructionColumnText(done.word, cellZero);
+        texts[row][kInstructionColumn] = InstructionColumn(done.word);
     }
     // The move that leaves the fewest rows to paint, the shortest of those.
     std::size_t shift = 0;

@@ -98,8 +98,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The instructions, their texts as they read with cell 0 holding cellZero.
-    void Show(const std::vector<ExecutedInstruction>& newestFirst, std::uint8_t cellZero);
+    // The instructions, their texts as they read with cells 0 to 7 holding
+    // bases.
+    void Show(const std::vector<ExecutedInstruction>& newestFirst, const BaseCells& bases);
+    // The names of the program's cells, when its labels are known: the
+    // instruction texts name the cells their operands reach by them, as the
+    // listing's do.
+    void UseNames(std::optional<CellNames> names);
 
 signals:
     // The rows shown before now stand rows further down (the last ones gone);
@@ -108,7 +113,12 @@ signals:
 
 private:
     using Texts = std::array<std::array<QString, kColumns>, kRows>;
+    QString InstructionColumn(std::uint16_t word) const;
+
     Texts texts_;
+    std::vector<ExecutedInstruction> shown_;
+    BaseCells bases_{};
+    std::optional<CellNames> names_;
 };
 
 // The instruction text of a word, as the listing shows it while cell 0 holds

@@ -187,8 +187,7 @@ void DebuggerWindow::Refresh() {
     watchpoints_ = emulator.Watchpoints();
     listing_->Show(emulator, emulator.CurrentChanges().cells);
     registers_->Show(emulator.State(), emulator.CurrentChanges().registers);
-    recent_->Show(emulator.RecentInstructions(RecentInstructionsModel::kRows),
-                  static_cast<std::uint8_t>(emulator.State().Memory[0]));
+    recent_->Show(emulator.RecentInstructions(RecentInstructionsModel::kRows), BaseCellsOf(emulator.State()));
     ShowExplanation(emulator.ExplainNext());
     ShowRunStop(emulator.EndedRun(), emulator.State().SAK);
     // The statistics count the run again: only when a run has ended.
@@ -250,6 +249,7 @@ void DebuggerWindow::ShowRunStop(const std::optional<RunReport>& report, std::ui
 }
 
 void DebuggerWindow::UseNames(std::optional<CellNames> names) {
+    recent_->UseNames(names);
     listing_->UseNames(std::move(names));
 }
 
