@@ -63,6 +63,18 @@ void MonospacedGlyphs::DrawReaching(QPainter& painter, const QRect& place, QStri
         if (run.first < run.second) runs.push_back(run);
     }
     std::sort(runs.begin(), runs.end());
+    Draw(painter, place.x(), place, line, runs);
+}
+
+void MonospacedGlyphs::DrawRight(QPainter& painter, const QRect& place, QStringView line) const {
+    Draw(painter, place.x() + place.width() - qreal(line.size()) * advance_, place, line, {{0, line.size()}});
+}
+
+// The characters of line in runs (sorted by their first), each once, one
+// advance apart from left on, on the baseline of a line in the middle of
+// place.
+void MonospacedGlyphs::Draw(QPainter& painter, qreal left, const QRect& place, QStringView line,
+                            const std::vector<std::pair<qsizetype, qsizetype>>& runs) const {
     QList<quint32> indexes;
     QList<QPointF> positions;
     qsizetype next = 0;
@@ -73,23 +85,7 @@ void MonospacedGlyphs::DrawReaching(QPainter& painter, const QRect& place, QStri
         }
         next = std::max(next, end);
     }
-    if (!indexes.isEmpty()) Draw(painter, place.x(), place, indexes, positions);
-}
-
-void MonospacedGlyphs::DrawRight(QPainter& painter, const QRect& place, QStringView line) const {
-    QList<quint32> indexes;
-    QList<QPointF> positions;
-    for (qsizetype at = 0; at < line.size(); ++at) {
-        indexes.append(glyphs_[line[at].unicode()]);
-        positions.append(QPointF(qreal(at) * advance_, 0));
-    }
-    Draw(painter, place.x() + place.width() - qreal(line.size()) * advance_, place, indexes, positions);
-}
-
-// Glyphs at positions from left on, on the baseline of a line in the middle
-// of place.
-void MonospacedGlyphs::Draw(QPainter& painter, qreal left, const QRect& place, const QList<quint32>& indexes,
-                            const QList<QPointF>& positions) const {
+    if (indexes.isEmpty()) return;
     QGlyphRun run;
     run.setRawFont(font_);
     run.setGlyphIndexes(indexes);

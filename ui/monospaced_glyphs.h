@@ -6,6 +6,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 class QFont;
 class QPainter;
@@ -44,8 +45,8 @@ private:
     // past its advance either side.
     std::pair<qsizetype, qsizetype> Reaching(qreal left, qsizetype length, const QRect& part,
                                              qreal reach) const;
-    void Draw(QPainter& painter, qreal left, const QRect& place, const QList<quint32>& indexes,
-              const QList<QPointF>& positions) const;
+    void Draw(QPainter& painter, qreal left, const QRect& place, QStringView line,
+              const std::vector<std::pair<qsizetype, qsizetype>>& runs) const;
 
     qreal advance_ = 0;
     qreal ascent_ = 0;
